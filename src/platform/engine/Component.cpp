@@ -1,0 +1,64 @@
+#include "platform/engine/Component.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Engine& Component::GetEngine() const
+{
+    return m_object->GetEngine();
+}
+
+std::string Component::DebugName() const
+{
+    return m_object ? m_object->Path() : std::string("<detached component>");
+}
+
+void Component::SetEnabled(bool enabled)
+{
+    if (m_enabled == enabled) {
+        return;
+    }
+    m_enabled = enabled;
+    Engine& engine = GetEngine();
+    if (!enabled) {
+        engine.DisableComponent(*this);
+    } else if (m_awoken && !m_destroying && m_object->ActiveInHierarchy() && !engine.IsBuilding()) {
+        engine.EnableComponent(*this);
+    }
+}
+
+void Component::Destroy()
+{
+    GetEngine().RequestDestroy(*this);
+}
+
+SequenceId Component::StartSequence(Sequence sequence)
+{
+    if (!m_live) {
+        LOG_WARNING << "Sequence refused on " << DebugName() << ": the component is not active";
+        return 0;
+    }
+    return GetEngine().Sequences().Start(*this, std::move(sequence));
+}
+
+void Component::StopSequence(SequenceId id)
+{
+    GetEngine().Sequences().Stop(*this, id);
+}
+
+void Component::StopAllSequences()
+{
+    GetEngine().Sequences().StopAll(*this);
+}
+
+bool Component::IsSequenceRunning(SequenceId id) const
+{
+    return GetEngine().Sequences().IsRunning(id);
+}
+
+}  // namespace engine

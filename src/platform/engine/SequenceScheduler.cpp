@@ -1,0 +1,158 @@
+#include "platform/engine/SequenceScheduler.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+
+namespace engine {
+
+SequenceScheduler::~SequenceScheduler()
+{
+    Clear();
+}
+
+SequenceId SequenceScheduler::Start(Component& owner, Sequence sequence)
+{
+    if (!sequence.Valid()) {
+        return 0;
+    }
+    auto entry = std::make_unique<Entry>();
+    entry->id = m_nextId++;
+    entry->owner = &owner;
+    entry->handle = sequence.Release();
+    entry->handle.promise().clock = &m_clock;
+    Entry& ref = *entry;
+    m_live[ref.id] = &ref;
+    m_entries.push_back(std::move(entry));
+    owner.m_sequences.push_back(ref.id);
+
+    // Eager start: the body runs now, up to its first wait.
+    ref.running = true;
+    bool ended = false;
+    try {
+        ref.handle.resume();
+        ended = ref.handle.done();
+        if (ended && ref.handle.promise().error) {
+            std::rethrow_exception(ref.handle.promise().error);
+        }
+    } catch (const std::exception& error) {
+        LOG_ERROR << "Sequence failed on " << owner.DebugName() << ": " << error.what();
+        ended = true;
+    } catch (...) {
+        LOG_ERROR << "Sequence failed on " << owner.DebugName() << " with an unknown error";
+        ended = true;
+    }
+    ref.running = false;
+    const SequenceId id = ref.id;
+    if (ended || ref.stopRequested) {
+        Finish(ref);
+    }
+    return id;
+}
+
+SequenceScheduler::Entry* SequenceScheduler::Find(SequenceId id) const
+{
+    auto it = m_live.find(id);
+    return it == m_live.end() ? nullptr : it->second;
+}
+
+void SequenceScheduler::Finish(Entry& entry)
+{
+    m_live.erase(entry.id);
+    if (entry.handle) {
+        // Clear first: destroying the frame runs destructors that may stop sequences.
+        auto handle = std::exchange(entry.handle, {});
+        handle.destroy();
+    }
+    if (entry.owner) {
+        std::erase(entry.owner->m_sequences, entry.id);
+        entry.owner = nullptr;
+    }
+}
+
+void SequenceScheduler::Stop(Component& owner, SequenceId id)
+{
+    if (std::find(owner.m_sequences.begin(), owner.m_sequences.end(), id) == owner.m_sequences.end()) {
+        return;
+    }
+    if (Entry* entry = Find(id)) {
+        if (entry->running) {
+            entry->stopRequested = true;
+        } else {
+            Finish(*entry);
+        }
+    }
+}
+
+void SequenceScheduler::StopAll(Component& owner)
+{
+    const std::vector<SequenceId> ids = owner.m_sequences;
+    for (SequenceId id : ids) {
+        Stop(owner, id);
+    }
+}
+
+bool SequenceScheduler::IsRunning(SequenceId id) const
+{
+    const Entry* entry = Find(id);
+    return entry && !entry->stopRequested;
+}
+
+std::size_t SequenceScheduler::RunningCount() const
+{
+    return static_cast<std::size_t>(std::count_if(m_entries.begin(), m_entries.end(), [](const auto& entry) {
+        return entry->handle && !entry->stopRequested;
+    }));
+}
+
+bool SequenceScheduler::Run(Entry& entry)
+{
+    entry.running = true;
+    bool ended = false;
+    try {
+        ended = Sequence::Step(entry.handle);
+        if (ended && entry.handle.promise().error) {
+            std::rethrow_exception(entry.handle.promise().error);
+        }
+    } catch (const std::exception& error) {
+        LOG_ERROR << "Sequence failed on " << (entry.owner ? entry.owner->DebugName() : "?") << ": "
+                  << error.what();
+        ended = true;
+    } catch (...) {
+        LOG_ERROR << "Sequence failed on " << (entry.owner ? entry.owner->DebugName() : "?")
+                  << " with an unknown error";
+        ended = true;
+    }
+    entry.running = false;
+    return ended || entry.stopRequested;
+}
+
+void SequenceScheduler::Advance()
+{
+    // Index loop: sequences started during this pass are appended and wait
+    // for the next frame (their waits cannot end in the frame they began).
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        Entry& entry = *m_entries[i];
+        if (!entry.handle) {
+            continue;
+        }
+        if (Run(entry)) {
+            Finish(entry);
+        }
+    }
+    std::erase_if(m_entries, [](const auto& entry) { return !entry->handle; });
+}
+
+void SequenceScheduler::Clear()
+{
+    for (auto& entry : m_entries) {
+        Finish(*entry);
+    }
+    m_entries.clear();
+    m_live.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,289 @@
+#include "platform/services/Files.h"
+
+#include "platform/engine/Log.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace services {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kResourceExtensions[] = {".json", ".txt"};
+
+std::string EnvironmentValue(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Makes the rename itself durable; a failure here loses nothing, so it is not reported.
+void SyncDirectory(const fs::path& directory)
+{
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+Files::Files(fs::path dataDirectory, fs::path resourcesRoot)
+    : m_dataDirectory(std::move(dataDirectory)), m_resourcesRoot(std::move(resourcesRoot))
+{}
+
+fs::path Files::DefaultDataDirectory()
+{
+    if (const std::string overridden = EnvironmentValue("GAME_DATA_DIR"); !overridden.empty()) {
+        return fs::path(overridden);
+    }
+    // XDG asks to ignore relative values.
+    if (const fs::path xdg = EnvironmentValue("XDG_DATA_HOME"); xdg.is_absolute()) {
+        return xdg / kGameFolderName;
+    }
+    if (const std::string home = EnvironmentValue("HOME"); !home.empty()) {
+        return fs::path(home) / ".local" / "share" / kGameFolderName;
+    }
+    std::error_code error;
+    const fs::path temp = fs::temp_directory_path(error);
+    LOG_WARNING << "Neither GAME_DATA_DIR, XDG_DATA_HOME nor HOME is set; keeping game data in the temporary folder";
+    return (error ? fs::path("/tmp") : temp) / kGameFolderName;
+}
+
+fs::path Files::DefaultResourcesRoot()
+{
+    return fs::path(GAME_DATA_DIR);
+}
+
+bool Files::IsSafeRelativePath(std::string_view relative)
+{
+    if (relative.empty() || relative.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    const fs::path path(relative);
+    if (path.is_absolute() || path.has_root_path()) {
+        return false;
+    }
+    return std::none_of(path.begin(), path.end(), [](const fs::path& part) { return part == ".."; });
+}
+
+fs::path Files::DataPath(std::string_view relative) const
+{
+    if (!IsSafeRelativePath(relative)) {
+        LOG_WARNING << "Refused data path '" << relative << "': it must be relative and stay inside the data folder";
+        return {};
+    }
+    return m_dataDirectory / fs::path(relative);
+}
+
+bool Files::EnsureDataDirectory() const
+{
+    std::error_code error;
+    fs::create_directories(m_dataDirectory, error);
+    if (error) {
+        LOG_ERROR << "Could not create the data folder: " << error.message();
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> Files::ReadFile(const fs::path& path) const
+{
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) {
+        LOG_DEBUG << "No file " << DisplayName(path);
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream contents;
+    if (in.is_open()) {
+        contents << in.rdbuf();
+    }
+    if (!in.is_open() || in.bad()) {
+        LOG_WARNING << "Could not read " << DisplayName(path);
+        return std::nullopt;
+    }
+    return contents.str();
+}
+
+bool Files::WriteFileAtomic(const fs::path& path, std::string_view bytes) const
+{
+    if (path.empty() || !path.has_filename()) {
+        LOG_ERROR << "Refused an atomic write without a file name";
+        return false;
+    }
+    const fs::path directory = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    // A folder that cannot be made shows up as the failure to create the temporary file below.
+    std::error_code ignored;
+    fs::create_directories(directory, ignored);
+
+    // mkstemp keeps the temporary file private to this user, and unique if two writers race.
+    std::string tempName = (directory / (path.filename().string() + ".tmp.XXXXXX")).string();
+    auto fail = [&](const char* step, int code) {
+        LOG_WARNING << "Could not write " << DisplayName(path) << " (" << step << ": " << std::strerror(code)
+                    << "); the previous file is kept";
+        return false;
+    };
+    // A simulated failure reports the error a real one at that step would most likely give.
+    auto simulated = [&](WriteStage stage) { return m_failAt == stage; };
+
+    const int fd = simulated(WriteStage::Open) ? -1 : ::mkstemp(tempName.data());
+    if (fd < 0) {
+        return fail("create temporary file", simulated(WriteStage::Open) ? EACCES : errno);
+    }
+    auto abandon = [&](const char* step, int code) {
+        ::close(fd);
+        ::unlink(tempName.c_str());
+        return fail(step, code);
+    };
+    if (simulated(WriteStage::Write) || !WriteAll(fd, bytes)) {
+        return abandon("write", simulated(WriteStage::Write) ? ENOSPC : errno);
+    }
+    if (simulated(WriteStage::Sync) || ::fsync(fd) != 0) {
+        return abandon("flush", simulated(WriteStage::Sync) ? EIO : errno);
+    }
+    if (::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(tempName.c_str());
+        return fail("close", code);
+    }
+    if (simulated(WriteStage::Rename) || ::rename(tempName.c_str(), path.c_str()) != 0) {
+        const int code = simulated(WriteStage::Rename) ? EXDEV : errno;
+        ::unlink(tempName.c_str());
+        return fail("rename", code);
+    }
+    SyncDirectory(directory);
+    return true;
+}
+
+bool Files::MoveAside(const fs::path& path, const fs::path& newPath) const
+{
+    std::error_code error;
+    fs::rename(path, newPath, error);
+    if (error) {
+        LOG_ERROR << "Could not move " << DisplayName(path) << " aside to " << DisplayName(newPath) << ": "
+                  << error.message();
+        return false;
+    }
+    return true;
+}
+
+bool Files::Exists(const fs::path& path) const
+{
+    std::error_code error;
+    return !path.empty() && fs::exists(path, error);
+}
+
+bool Files::Remove(const fs::path& path) const
+{
+    std::error_code error;
+    fs::remove(path, error);
+    if (error) {
+        LOG_WARNING << "Could not remove " << DisplayName(path) << ": " << error.message();
+        return false;
+    }
+    return true;
+}
+
+fs::path Files::ResourcePath(std::string_view relative) const
+{
+    if (!IsSafeRelativePath(relative)) {
+        LOG_WARNING << "Refused resource path '" << relative << "': it must be relative and stay inside the resources";
+        return {};
+    }
+    return m_resourcesRoot / fs::path(relative);
+}
+
+std::optional<std::string> Files::LoadResourceText(std::string_view pathWithoutExtension) const
+{
+    const fs::path base = ResourcePath(pathWithoutExtension);
+    if (base.empty()) {
+        return std::nullopt;
+    }
+    for (std::string_view extension : kResourceExtensions) {
+        fs::path candidate = base;
+        candidate += extension;
+        std::error_code error;
+        if (fs::is_regular_file(candidate, error)) {
+            return ReadFile(candidate);
+        }
+    }
+    LOG_DEBUG << "No resource " << pathWithoutExtension << " (.json or .txt)";
+    return std::nullopt;
+}
+
+std::vector<std::pair<std::string, std::string>> Files::LoadResourceFolder(std::string_view folder) const
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    const fs::path directory = ResourcePath(folder);
+    std::error_code error;
+    if (directory.empty() || !fs::is_directory(directory, error)) {
+        LOG_WARNING << "No resource folder " << folder;
+        return entries;
+    }
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
+        const std::string extension = entry.path().extension().string();
+        const bool isResource = std::find(std::begin(kResourceExtensions), std::end(kResourceExtensions), extension) !=
+                                std::end(kResourceExtensions);
+        if (isResource && entry.is_regular_file(error)) {
+            files.push_back(entry.path());
+        }
+    }
+    // Sorting by name then by extension puts a .json before a .txt of the same name; that one wins, as in
+    // LoadResourceText.
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        return std::pair(a.stem().string(), a.extension().string()) <
+               std::pair(b.stem().string(), b.extension().string());
+    });
+    for (const fs::path& file : files) {
+        std::string name = file.stem().string();
+        if (!entries.empty() && entries.back().first == name) {
+            continue;
+        }
+        if (std::optional<std::string> text = ReadFile(file)) {
+            entries.emplace_back(std::move(name), std::move(*text));
+        }
+    }
+    return entries;
+}
+
+std::string Files::DisplayName(const fs::path& path) const
+{
+    for (const fs::path& root : {m_dataDirectory, m_resourcesRoot}) {
+        const fs::path relative = path.lexically_relative(root);
+        if (!relative.empty() && *relative.begin() != "..") {
+            return relative.string();
+        }
+    }
+    return path.filename().string();
+}
+
+}  // namespace services

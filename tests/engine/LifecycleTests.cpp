@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+using engine::Component;
+using engine::Engine;
+using engine::Object;
+using engine::WeakRef;
+
+// Records every lifecycle call into a shared journal.
+class Recorder : public Component {
+public:
+    explicit Recorder(std::vector<std::string>* journal, std::string tag = "r")
+        : m_journal(journal), m_tag(std::move(tag))
+    {
+    }
+
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* call) { m_journal->push_back(m_tag + ":" + call); }
+    std::vector<std::string>* m_journal;
+    std::string m_tag;
+};
+
+class Thrower : public Component {
+public:
+    int updates = 0;
+    void Update() override
+    {
+        ++updates;
+        throw std::runtime_error("boom");
+    }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    LifecycleTest()
+    {
+        engine.Scenes().Register("Test", [](engine::Scene&) {});
+        engine.Scenes().LoadScene("Test");
+    }
+    std::vector<std::string> journal;  // outlives the engine: components note their OnDestroy into it
+    Engine engine;
+};
+
+TEST_F(LifecycleTest, CallsHooksInOrderAcrossFramesAndDestroy)
+{
+    Object* object = engine.CreateObject("A");
+    object->AddComponent<Recorder>(&journal);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+
+    engine.Step();
+    engine.Step();
+    object->Destroy();
+    EXPECT_EQ(journal.back(), "r:LateUpdate") << "destroy waits for the end of the frame";
+    engine.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:LateUpdate",
+                                                 "r:Update", "r:LateUpdate", "r:Update", "r:LateUpdate",
+                                                 "r:OnDisable", "r:OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenActivated)
+{
+    Object* parent = engine.CreateObject("Parent");
+    parent->SetActive(false);
+    Object* child = parent->CreateChild("Child");
+    child->AddComponent<Recorder>(&journal);
+    engine.Step();
+    EXPECT_TRUE(journal.empty());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+
+    parent->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    parent->SetActive(false);
+    parent->SetActive(true);
+    engine.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:OnDisable", "r:OnEnable", "r:Start",
+                                                 "r:Update", "r:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, TemplatesWakeAfterTheirBuilderFilledThem)
+{
+    engine.Templates().Register("Pair", [this](Object& root) {
+        root.AddComponent<Recorder>(&journal, "root");
+        root.CreateChild("Child")->AddComponent<Recorder>(&journal, "child");
+        journal.push_back("built");
+    });
+    Object* made = engine.Instantiate("Pair", engine::Vec3{2, 3, 0});
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Position(), (engine::Vec3{2, 3, 0}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"built", "root:Awake", "root:OnEnable", "child:Awake",
+                                                 "child:OnEnable"}));
+
+    engine::LogCapture log;
+    EXPECT_EQ(engine.Instantiate("Missing"), nullptr);
+    EXPECT_TRUE(log.Contains("Missing"));
+}
+
+TEST_F(LifecycleTest, WeakReferencesReadNullOnceTheTargetIsGone)
+{
+    Object* object = engine.CreateObject("A");
+    Recorder* recorder = object->AddComponent<Recorder>(&journal);
+    WeakRef<Object> objectRef(object);
+    WeakRef<Recorder> componentRef(recorder);
+    WeakRef<Component> baseRef = componentRef;
+
+    object->Destroy();
+    EXPECT_EQ(objectRef.Get(), object) << "still there until the end of the frame";
+    engine.Step();
+    EXPECT_FALSE(objectRef);
+    EXPECT_EQ(componentRef.Get(), nullptr);
+    EXPECT_EQ(baseRef.Get(), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyAfterDelayCountsGameTime)
+{
+    Object* object = engine.CreateObject("A");
+    WeakRef<Object> ref(object);
+    object->Destroy(0.5f);
+    engine.Time().SetTimeScale(0.0f);
+    for (int i = 0; i < 60; ++i) {
+        engine.Step();
+    }
+    EXPECT_TRUE(ref) << "a frozen clock holds the delayed destroy";
+    engine.Time().SetTimeScale(1.0f);
+    for (int i = 0; i < 31; ++i) {
+        engine.Step();
+    }
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, AFailingHandlerIsLoggedAndTheFrameGoesOn)
+{
+    engine::LogCapture log;
+    Object* bad = engine.CreateObject("Bad");
+    auto* thrower = bad->AddComponent<Thrower>();
+    engine.CreateObject("Good")->AddComponent<Recorder>(&journal);
+    engine.Step();
+    engine.Step();
+    EXPECT_EQ(thrower->updates, 2);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "r:Update"), 2);
+    EXPECT_TRUE(log.Contains("Update failed on Bad: boom"));
+}
+
+TEST_F(LifecycleTest, ReparentingKeepsWorldPositionAndRefusesCycles)
+{
+    Object* a = engine.CreateObject("A");
+    a->SetLocalPosition({10, 0, 0});
+    a->SetLocalScale({2, 2, 1});
+    Object* b = engine.CreateObject("B");
+    b->SetLocalPosition({4, 6, 0});
+    b->SetParent(a);
+    EXPECT_EQ(b->Parent(), a);
+    EXPECT_EQ(b->Position(), (engine::Vec3{4, 6, 0}));
+    EXPECT_EQ(b->LocalPosition(), (engine::Vec3{-3, 3, 0}));
+    EXPECT_EQ(a->Find("B"), b);
+    EXPECT_EQ(engine.FindObject("A/B"), b);
+
+    engine::LogCapture log;
+    a->SetParent(b);
+    EXPECT_EQ(a->Parent(), nullptr);
+    EXPECT_TRUE(log.Contains("own descendant"));
+}
+
+TEST_F(LifecycleTest, KeptObjectsSurviveASingleSceneLoad)
+{
+    engine.Scenes().Register("Other", [](engine::Scene& scene) { scene.CreateObject("Fresh"); });
+    Object* kept = engine.CreateObject("Kept");
+    kept->AddComponent<Recorder>(&journal);
+    kept->DontDestroyOnLoad();
+    WeakRef<Object> lost(engine.CreateObject("Lost"));
+
+    auto load = engine.Scenes().LoadSceneAsync("Other");
+    engine.Step();
+    EXPECT_FALSE(load->isDone);
+    EXPECT_GT(load->progress, 0.0f);
+    engine.Step();
+    EXPECT_TRUE(load->isDone);
+    EXPECT_FALSE(lost);
+    EXPECT_NE(engine.FindObject("Kept"), nullptr);
+    EXPECT_NE(engine.FindObject("Fresh"), nullptr);
+    EXPECT_EQ(engine.Scenes().ActiveScene()->Name(), "Other");
+}
+
+TEST_F(LifecycleTest, SingletonsLetTheFirstLiveInstanceWin)
+{
+    Object* first = engine.CreateObject("First");
+    auto* a = first->AddComponent<Recorder>(&journal);
+    auto* b = engine.CreateObject("Second")->AddComponent<Recorder>(&journal);
+    EXPECT_TRUE(engine.ClaimInstance(*a));
+    EXPECT_FALSE(engine.ClaimInstance(*b));
+    EXPECT_EQ(engine.Instance<Recorder>(), a);
+    first->Destroy();
+    engine.Step();
+    EXPECT_EQ(engine.Instance<Recorder>(), nullptr);
+    EXPECT_TRUE(engine.ClaimInstance(*b));
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+using engine::Component;
+using engine::Engine;
+using engine::Object;
+using engine::Sequence;
+
+class Host : public Component {
+public:
+    std::vector<std::string> journal;
+
+    Sequence IEGameAndReal()
+    {
+        journal.push_back("begin");
+        co_await engine::WaitRealSeconds(0.5);
+        journal.push_back("real");
+        co_await engine::WaitSeconds(0.5);
+        journal.push_back("game");
+    }
+
+    Sequence IEChild(int value)
+    {
+        co_await engine::NextFrame{};
+        journal.push_back("child " + std::to_string(value));
+    }
+
+    Sequence IEParent()
+    {
+        co_await IEChild(1);
+        journal.push_back("parent");
+    }
+
+    Sequence IEImmediateChild()
+    {
+        journal.push_back("immediate");
+        co_return;
+    }
+
+    Sequence IEParentOfImmediate()
+    {
+        co_await IEImmediateChild();
+        journal.push_back("after immediate");
+        co_await engine::NextFrame{};
+    }
+
+    Sequence IEThrowsAfterAFrame()
+    {
+        co_await engine::NextFrame{};
+        throw std::runtime_error("step failed");
+    }
+
+    Sequence IEDisablesOwner()
+    {
+        co_await engine::NextFrame{};
+        GetObject().SetActive(false);
+        journal.push_back("still running this step");
+        co_await engine::NextFrame{};
+        journal.push_back("never");
+    }
+
+    Sequence IEWaitsUntil(const bool* flag)
+    {
+        co_await engine::WaitUntil{[flag] { return *flag; }};
+        journal.push_back("condition");
+    }
+};
+
+class SequenceTest : public ::testing::Test {
+protected:
+    SequenceTest()
+    {
+        engine.Scenes().Register("Test", [](engine::Scene&) {});
+        engine.Scenes().LoadScene("Test");
+        object = engine.CreateObject("Host");
+        host = object->AddComponent<Host>();
+    }
+    void Steps(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            engine.Step();
+        }
+    }
+    Engine engine;
+    Object* object;
+    Host* host;
+};
+
+TEST_F(SequenceTest, StartsEagerlyAndCountsRealTimeWhileTheGameIsFrozen)
+{
+    engine.Time().SetTimeScale(0.0f);
+    host->StartSequence(host->IEGameAndReal());
+    EXPECT_EQ(host->journal, (std::vector<std::string>{"begin"})) << "runs up to its first wait at once";
+    Steps(31);
+    EXPECT_EQ(host->journal.back(), "real");
+    Steps(120);
+    EXPECT_EQ(host->journal.back(), "real") << "game seconds stand still at time scale 0";
+    engine.Time().SetTimeScale(1.0f);
+    Steps(31);
+    EXPECT_EQ(host->journal.back(), "game");
+}
+
+TEST_F(SequenceTest, AwaitsAnotherSequenceToItsEnd)
+{
+    host->StartSequence(host->IEParent());
+    EXPECT_TRUE(host->journal.empty());
+    Steps(1);
+    EXPECT_EQ(host->journal, (std::vector<std::string>{"child 1", "parent"}));
+
+    host->journal.clear();
+    host->StartSequence(host->IEParentOfImmediate());
+    EXPECT_EQ(host->journal, (std::vector<std::string>{"immediate", "after immediate"}));
+}
+
+TEST_F(SequenceTest, StopsWhenOwnerIsDisabledOrDestroyed)
+{
+    const engine::SequenceId id = host->StartSequence(host->IEDisablesOwner());
+    Steps(3);
+    EXPECT_EQ(host->journal, (std::vector<std::string>{"still running this step"}));
+    EXPECT_FALSE(host->IsSequenceRunning(id));
+    EXPECT_EQ(engine.Sequences().RunningCount(), 0u);
+
+    object->SetActive(true);
+    bool flag = false;
+    host->StartSequence(host->IEWaitsUntil(&flag));
+    object->Destroy();
+    Steps(1);
+    flag = true;
+    Steps(2);
+    EXPECT_EQ(engine.Sequences().RunningCount(), 0u);
+}
+
+TEST_F(SequenceTest, AFailingStepIsLoggedAndEndsOnlyThatSequence)
+{
+    engine::LogCapture log;
+    bool flag = false;
+    host->StartSequence(host->IEThrowsAfterAFrame());
+    host->StartSequence(host->IEWaitsUntil(&flag));
+    Steps(2);
+    EXPECT_TRUE(log.Contains("Sequence failed on Host: step failed"));
+    flag = true;
+    Steps(1);
+    EXPECT_EQ(host->journal, (std::vector<std::string>{"condition"}));
+}
+
+TEST_F(SequenceTest, StopByIdAndInactiveOwnersRefuse)
+{
+    bool flag = false;
+    const engine::SequenceId id = host->StartSequence(host->IEWaitsUntil(&flag));
+    host->StopSequence(id);
+    flag = true;
+    Steps(2);
+    EXPECT_TRUE(host->journal.empty());
+
+    engine::LogCapture log;
+    object->SetActive(false);
+    EXPECT_EQ(host->StartSequence(host->IEParent()), 0u);
+    EXPECT_TRUE(log.Contains("not active"));
+}
+
+TEST_F(SequenceTest, WaitsForAnAsynchronousSceneLoad)
+{
+    engine.Scenes().Register("Next", [](engine::Scene& scene) { scene.CreateObject("Loaded"); });
+    object->DontDestroyOnLoad();
+    auto operation = engine.Scenes().LoadSceneAsync("Next", engine::LoadSceneMode::Additive);
+    struct Waiter {
+        static Sequence Run(Host* h, std::shared_ptr<engine::AsyncOperation> op)
+        {
+            co_await engine::WaitAsync(op);
+            h->journal.push_back("loaded");
+        }
+    };
+    host->StartSequence(Waiter::Run(host, operation));
+    Steps(4);
+    EXPECT_EQ(host->journal, (std::vector<std::string>{"loaded"}));
+    EXPECT_NE(engine.FindObject("Loaded"), nullptr);
+}
+
+}  // namespace
