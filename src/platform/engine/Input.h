@@ -7,26 +7,53 @@
 
 namespace engine {
 
+class Component;
 class Engine;
 class Object;
+class Selectable;
 
 // Pointer and key input. The front end (window or test) queues events; the
 // engine dispatches them once per frame before the per-frame calls.
+//
+// Finger down: the UI is hit first (the topmost raycast target in draw order,
+// see UiTree); when it takes the press the world gets nothing. Otherwise the
+// nearest world collider under the finger is selected and every
+// ISelectHandler on its object hears OnSelect.
+// Finger up: the selected world object hears OnSelectUp (wherever the finger
+// is by then), and the Button (or other Selectable) that took the press
+// fires only if the finger is still over it and the press did not turn into
+// a drag. Drags go to the Slider, ScrollRect or Carousel that took the press.
 class Input {
 public:
+    // Finger travel, in reference-canvas units, before a press becomes a drag.
+    static constexpr float kDragThreshold = 10.0f;
+
     explicit Input(Engine& engine) : m_engine(engine) {}
 
+    // --- Event injection (screen pixels, origin top left) ---
     void QueuePointerDown(Vec2 screen);
     void QueuePointerUp(Vec2 screen);
     void QueuePointerMove(Vec2 screen);
     void QueueBackKey();
+    // Queues a press and release at the centre of `object` on screen: of its UI
+    // rectangle (the visible part, when a mask clips it), else of its collider,
+    // else of its position. False (nothing queued) when the object is inactive.
     bool QueueTap(const Object& object);
+    bool ScreenPointOf(const Object& object, Vec2& screen) const;
 
+    // --- Queries for the current frame ---
     bool PointerPressedThisFrame() const { return m_pressedThisFrame; }
     bool PointerReleasedThisFrame() const { return m_releasedThisFrame; }
     bool PointerHeld() const { return m_pointerHeld; }
     Vec2 PointerPosition() const { return m_pointerPosition; }
     bool BackKeyReleasedThisFrame() const { return m_backReleasedThisFrame; }
+    // The current press has turned into a drag.
+    bool IsDragging() const { return m_dragging; }
+    // What the current press went down on; null when nothing (or it is gone).
+    Object* PressedUiObject() const;
+    Object* SelectedWorldObject() const;
+    // Whether a UI raycast target lies under the screen point.
+    bool IsOverUi(Vec2 screen) const;
 
     // Engine hook: dispatches the events queued since the last frame.
     void ProcessFrame();
@@ -38,6 +65,13 @@ private:
         Vec2 position;
     };
 
+    void PointerDown(Vec2 screen);
+    void PointerUp(Vec2 screen);
+    void PointerMove(Vec2 screen);
+    // Finishes the current press: ends a drag, clicks (unless cancelled), lifts the world selection.
+    void EndPress(Vec2 screen, bool cancelled);
+    bool IsOver(Vec2 screen, const Selectable& selectable) const;
+
     Engine& m_engine;
     std::vector<Event> m_events;
     bool m_pressedThisFrame = false;
@@ -45,6 +79,14 @@ private:
     bool m_backReleasedThisFrame = false;
     bool m_pointerHeld = false;
     Vec2 m_pointerPosition;
+    Vec2 m_pressPosition;
+    // What the finger went down on: a UI element or a world object.
+    WeakRef<Object> m_pressedUi;
+    WeakRef<Object> m_selectedWorld;
+    WeakRef<Selectable> m_pressedSelectable;
+    WeakRef<Component> m_dragTarget;  // a component that is an IDragHandler
+    bool m_clickEligible = false;
+    bool m_dragging = false;
 };
 
 }  // namespace engine
