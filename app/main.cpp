@@ -1,5 +1,26 @@
-// Placeholder until the window front end and the headless runner land.
-int main()
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessRunner.h"
+#include "app/Options.h"
+#include "app/WindowRunner.h"
+
+int main(int argc, char** argv)
 {
-    return 0;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    app::Options options;
+    std::string error;
+    if (!app::Options::Parse(args, options, error)) {
+        std::cerr << "game: " << error << "\n" << app::Options::Usage();
+        return 2;
+    }
+    if (options.help) {
+        std::cout << app::Options::Usage();
+        return 0;
+    }
+    if (options.headless) {
+        return app::HeadlessRunner::Run(options, std::cout, std::cerr);
+    }
+    return app::WindowRunner::Run(options, std::cout, std::cerr);
 }

@@ -1,0 +1,115 @@
+#include "app/Application.h"
+
+#include <cmath>
+#include <ostream>
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+#include "game/scenes/GameScenes.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/services/Device.h"
+#include "platform/services/Files.h"
+
+namespace app {
+namespace {
+
+std::uint64_t ChooseSeed(const Options& options, FrontEnd frontEnd)
+{
+    if (options.seed) {
+        return *options.seed;
+    }
+    // Headless runs repeat themselves unless asked otherwise; a player gets a fresh game.
+    if (frontEnd == FrontEnd::Headless) {
+        return 0;
+    }
+    std::random_device entropy;
+    return (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy();
+}
+
+}  // namespace
+
+Application::Application(Options options, FrontEnd frontEnd)
+    : m_options(std::move(options)), m_frontEnd(frontEnd), m_taps(m_options.taps)
+{
+    engine::EngineConfig config;
+    config.seed = m_seed = ChooseSeed(m_options, frontEnd);
+    config.headless = frontEnd == FrontEnd::Headless;
+    m_engine = std::make_unique<engine::Engine>(config);
+}
+
+Application::~Application() = default;
+
+std::filesystem::path Application::DataDirectory(const Options& options)
+{
+    return options.dataDir ? *options.dataDir : services::Files::DefaultDataDirectory();
+}
+
+bool Application::Start(std::string& error)
+{
+    PlatformServices::Register(*m_engine, DataDirectory(m_options), m_frontEnd);
+    game::RegisterScenes(*m_engine);
+
+    const std::string scene = m_options.scene.value_or(std::string(game::kFirstScene));
+    if (!m_engine->Scenes().IsRegistered(scene)) {
+        error = "unknown scene '" + scene + "'; known scenes:";
+        for (const std::string& name : m_engine->Scenes().RegisteredNames()) {
+            error += " " + name;
+        }
+        return false;
+    }
+    LOG_INFO << "Starting in scene " << scene << " with seed " << m_seed
+             << (m_frontEnd == FrontEnd::Headless ? " (headless)" : "");
+    m_engine->Scenes().LoadScene(scene);
+    return true;
+}
+
+void Application::BeforeFrame()
+{
+    m_taps.Update(*m_engine);
+}
+
+bool Application::IsFinished() const
+{
+    const engine::Clock& clock = m_engine->Time();
+    if (const auto limit = m_options.FrameLimit(); limit && clock.FrameCount() >= *limit) {
+        return true;
+    }
+    if (m_options.seconds) {
+        if (clock.Time() >= *m_options.seconds) {
+            return true;
+        }
+        if (clock.RealTime() >= *m_options.seconds * kFrozenClockFactor) {
+            LOG_WARNING << "Game clock stood still; ending the run after " << clock.RealTime() << " s of real time";
+            return true;
+        }
+    }
+    if (m_engine->QuitRequested()) {
+        return true;
+    }
+    const auto* device = m_engine->Service<services::Device>();
+    return device && device->QuitRequested();
+}
+
+std::string Application::Summary() const
+{
+    const engine::Scene* active = m_engine->Scenes().ActiveScene();
+    nlohmann::ordered_json summary;
+    summary["frames"] = m_engine->Time().FrameCount();
+    // Milliseconds are plenty, and keep float sums like 2.0000000953674316 out of the line.
+    summary["seconds"] = std::round(m_engine->Time().Time() * 1000.0) / 1000.0;
+    summary["scene"] = active ? active->Name() : std::string();
+    return summary.dump();
+}
+
+void Application::Finish(std::ostream& out, std::ostream& err)
+{
+    m_engine->ApplicationQuit();
+    out << Summary() << std::endl;
+    for (const std::string& name : m_taps.Remaining()) {
+        err << "tap not done: no object named '" << name << "' appeared" << std::endl;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "app/PlatformServices.h"
+#include "app/TapScript.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+// One run of the game, whatever the front end: the engine with its services and scenes, the --tap script and
+// the stopping rules. A front end calls Start, then for each frame BeforeFrame and a Step of the engine until
+// IsFinished, then Finish.
+class Application {
+public:
+    // With --seconds and the clock frozen (time scale 0), game time would never get there; a run also ends once
+    // real time passes this many times the seconds asked.
+    static constexpr double kFrozenClockFactor = 10.0;
+
+    Application(Options options, FrontEnd frontEnd);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Registers services and scenes and loads the first scene (or --scene). False, with `error` set, when the
+    // scene asked for is unknown.
+    bool Start(std::string& error);
+
+    engine::Engine& GetEngine() { return *m_engine; }
+    const Options& GetOptions() const { return m_options; }
+
+    void BeforeFrame();
+    // A limit reached, or a quit asked for by the game or the device.
+    bool IsFinished() const;
+
+    // The one summary line: {"frames":N,"seconds":S,"scene":"NAME"}.
+    std::string Summary() const;
+    // Tells the game it is quitting, prints the summary line on `out` and every tap that never happened on `err`.
+    void Finish(std::ostream& out, std::ostream& err);
+
+    // --data-dir, else the default data folder ($GAME_DATA_DIR when set).
+    static std::filesystem::path DataDirectory(const Options& options);
+
+private:
+    Options m_options;
+    FrontEnd m_frontEnd;
+    std::uint64_t m_seed = 0;
+    std::unique_ptr<engine::Engine> m_engine;
+    TapScript m_taps;
+};
+
+}  // namespace app

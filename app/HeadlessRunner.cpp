@@ -1,0 +1,43 @@
+#include "app/HeadlessRunner.h"
+
+#include <ostream>
+
+#include "app/Application.h"
+#include "app/Screenshot.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Renderer.h"
+
+namespace app {
+
+int HeadlessRunner::Run(const Options& options, std::ostream& out, std::ostream& err)
+{
+    Application application(options, FrontEnd::Headless);
+    std::string error;
+    if (!application.Start(error)) {
+        err << "game: " << error << std::endl;
+        return 2;
+    }
+    engine::Engine& engine = application.GetEngine();
+    while (!application.IsFinished()) {
+        application.BeforeFrame();
+        engine.Step();
+    }
+
+    int status = 0;
+    // Only a screenshot needs drawing at all, and only of the last frame.
+    if (options.screenshot) {
+        const engine::View& view = engine.GetView();
+        auto renderer = render::Renderer::Offscreen(view.ScreenWidth(), view.ScreenHeight());
+        if (renderer) {
+            renderer->Draw(engine);
+        }
+        if (!renderer || !Screenshot::Save(*renderer, *options.screenshot)) {
+            err << "game: screenshot " << options.screenshot->string() << " could not be written" << std::endl;
+            status = 1;
+        }
+    }
+    application.Finish(out, err);
+    return status;
+}
+
+}  // namespace app

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <iosfwd>
+
+#include "app/Options.h"
+
+namespace app {
+
+// Runs the game without a window or sound: fixed 1/60 s frames as fast as the machine goes, a screenshot of
+// the last frame drawn offscreen when asked, and the summary line on `out`.
+class HeadlessRunner {
+public:
+    // The process exit code: 0, 1 when the screenshot could not be written, 2 for an unknown scene.
+    static int Run(const Options& options, std::ostream& out, std::ostream& err);
+};
+
+}  // namespace app

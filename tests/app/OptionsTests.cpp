@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/Options.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using app::Options;
+
+Options With(void (*change)(Options&))
+{
+    Options options;
+    change(options);
+    return options;
+}
+
+TEST(OptionsTest, ReadsEveryOption)
+{
+    const struct {
+        std::vector<std::string> args;
+        Options expected;
+    } cases[] = {
+        {{}, Options{}},
+        {{"--headless", "--frames", "120"}, With([](Options& o) {
+             o.headless = true;
+             o.frames = 120;
+         })},
+        {{"--data-dir", "/tmp/d", "--seed", "42", "--scene", "Start", "--seconds", "2.5", "--screenshot", "out/s.png"},
+         With([](Options& o) {
+             o.dataDir = "/tmp/d";
+             o.seed = 42;
+             o.scene = "Start";
+             o.seconds = 2.5;
+             o.screenshot = "out/s.png";
+         })},
+        {{"--tap", "Play", "--tap=Close", "--frames=30"}, With([](Options& o) {
+             o.taps = {"Play", "Close"};
+             o.frames = 30;
+         })},
+        {{"--help"}, With([](Options& o) { o.help = true; })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        Options parsed;
+        std::string error;
+        ASSERT_TRUE(Options::Parse(c.args, parsed, error)) << error;
+        EXPECT_EQ(parsed, c.expected);
+    }
+}
+
+TEST(OptionsTest, RefusesBadArgumentsWithAMessage)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* mentions;
+    } cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"level1"}, "level1"},
+        {{"--frames"}, "needs a value"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--frames", "12x"}, "--frames"},
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--seconds", "0"}, "--seconds"},
+        {{"--seed", "abc"}, "--seed"},
+        {{"--headless=yes"}, "takes no value"},
+        {{"--tap", ""}, "--tap"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        Options parsed;
+        std::string error;
+        EXPECT_FALSE(Options::Parse(c.args, parsed, error));
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
+
+TEST(OptionsTest, HeadlessRunsStopAtTheDefaultFrameCountUnlessToldOtherwise)
+{
+    Options headless;
+    headless.headless = true;
+    EXPECT_EQ(headless.FrameLimit(), Options::kDefaultHeadlessFrames);
+
+    Options counted = headless;
+    counted.frames = 5;
+    EXPECT_EQ(counted.FrameLimit(), 5u);
+
+    Options timed = headless;
+    timed.seconds = 1.0;
+    EXPECT_EQ(timed.FrameLimit(), std::nullopt);
+
+    EXPECT_EQ(Options{}.FrameLimit(), std::nullopt);  // a window runs until closed
+}
+
+TEST(OptionsTest, DataDirectoryComesFromTheOptionElseTheEnvironment)
+{
+    tests::TempDir folder;
+    tests::ScopedEnv env("GAME_DATA_DIR", folder.Path().string());
+    EXPECT_EQ(app::Application::DataDirectory(Options{}), folder.Path());
+    EXPECT_EQ(app::Application::DataDirectory(With([](Options& o) { o.dataDir = "/tmp/chosen"; })), "/tmp/chosen");
+}
+
+}  // namespace
