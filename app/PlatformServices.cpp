@@ -3,15 +3,19 @@
 #include <memory>
 
 #include "platform/engine/Engine.h"
+#include "platform/services/AnalyticsRecorder.h"
 #include "platform/services/AudioDevice.h"
 #include "platform/services/FileLogSink.h"
 #include "platform/services/Files.h"
 #include "platform/services/HttpClient.h"
+#include "platform/services/LocalAttribution.h"
+#include "platform/services/LocalBackEnd.h"
 #include "platform/services/LocalDevice.h"
 #include "platform/services/Localization.h"
 #include "platform/services/RecordingAudioDevice.h"
 #include "platform/services/SdlAudioDevice.h"
 #include "platform/services/SettingsStore.h"
+#include "platform/services/WallClock.h"
 
 namespace app {
 
@@ -29,6 +33,17 @@ void PlatformServices::Register(engine::Engine& engine, const std::filesystem::p
     registry.Add<services::Device>(std::make_unique<services::LocalDevice>(
         settings, headless ? services::LocalDevice::UrlLaunch::RecordOnly : services::LocalDevice::UrlLaunch::Browser));
     registry.Add<services::IHttpClient>(std::make_unique<services::HttpClient>());
+    // Analytics and attribution share one recorder, so "analytics.jsonl" tells the whole story in order.
+    services::AnalyticsRecorder& recorder = registry.Add(
+        std::make_unique<services::AnalyticsRecorder>(filesRef.DataPath(services::AnalyticsRecorder::kFileName)));
+    auto reachable = [&engine] {
+        const auto* device = engine.Service<services::Device>();
+        return device && device->IsInternetReachable();
+    };
+    registry.Add<services::BackEnd>(std::make_unique<services::LocalBackEnd>(filesRef, settings, reachable, recorder));
+    registry.Add<services::Attribution>(std::make_unique<services::LocalAttribution>(recorder));
+    // Dates and "now" of the game logic come from here, never from the system clock directly.
+    registry.Add<services::WallClock>(std::make_unique<services::SystemWallClock>());
     if (headless) {
         registry.Add<services::AudioDevice>(std::make_unique<services::RecordingAudioDevice>());
     } else {
@@ -39,6 +54,11 @@ void PlatformServices::Register(engine::Engine& engine, const std::filesystem::p
     engine.AddFrameHook(engine::FramePhase::BeforeUpdate, [&engine] {
         if (auto* http = engine.Service<services::IHttpClient>()) {
             http->DeliverCompleted();
+        }
+    });
+    engine.AddFrameHook(engine::FramePhase::BeforeUpdate, [&engine] {
+        if (auto* backEnd = engine.Service<services::BackEnd>()) {
+            backEnd->Update(engine.Time().RealTime());
         }
     });
     engine.AddFrameHook(engine::FramePhase::EndOfFrame, [&engine] {

@@ -118,6 +118,8 @@ struct NextFrame {
 };
 
 // Waits until `condition` holds; checked once per frame, first in the next frame.
+// g++ 12 destroys a lambda written inside the co_await expression twice, so
+// name the awaiter first: `WaitUntil ready{[..] {..}}; co_await ready;`.
 struct WaitUntil {
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }

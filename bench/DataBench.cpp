@@ -1,0 +1,108 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "game/data/DataController.h"
+#include "game/data/EventDataController.h"
+#include "game/data/LevelDataController.h"
+#include "game/data/SaveFileStream.h"
+#include "game/retention/AchivementController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/services/Files.h"
+#include "platform/services/SettingsStore.h"
+#include "platform/services/WallClock.h"
+
+// Goals: loading every built-in configuration text and the save file under 20 ms, one
+// save of a full record under 2 ms.
+namespace {
+
+// A temporary data folder, removed afterwards; the built-in texts are the shipped ones.
+class BenchWorld {
+public:
+    BenchWorld()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "restaurant-rush-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot make a temporary folder");
+        }
+        m_folder = pattern;
+        engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+        auto& files = engine.Services().Add(
+            std::make_unique<services::Files>(m_folder, services::Files::DefaultResourcesRoot()));
+        engine.Services().Add(std::make_unique<services::SettingsStore>(files));
+        engine.Services().Add<services::WallClock>(std::make_unique<services::FakeWallClock>());
+        engine.Scenes().Register("Bench", [](engine::Scene&) {});
+        engine.Scenes().LoadScene("Bench");
+        engine::Object* object = engine.CreateObject("Stores");
+        object->AddComponent<game::AchivementController>();
+        object->AddComponent<game::LevelDataController>();
+        store = object->AddComponent<game::DataController>();
+        events = object->AddComponent<game::EventDataController>();
+        engine.Step();
+        // A first load writes the new save the measured loads read back.
+        store->LoadLocalData();
+    }
+    ~BenchWorld()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    engine::Engine engine;
+    game::DataController* store = nullptr;
+    game::EventDataController* events = nullptr;
+
+private:
+    std::filesystem::path m_folder;
+};
+
+void BM_LoadLocalData(benchmark::State& state)
+{
+    BenchWorld world;
+    for (auto _ : state) {
+        world.store->LoadLocalData();
+        benchmark::DoNotOptimize(world.store->gameData.levelStates.size());
+    }
+    state.counters["levels"] = static_cast<double>(world.store->gameData.levelStates.size());
+}
+BENCHMARK(BM_LoadLocalData)->Unit(benchmark::kMillisecond);
+
+// The event restaurants and their file, which the preparation loads after the main store.
+void BM_EventLoadData(benchmark::State& state)
+{
+    BenchWorld world;
+    world.events->LoadData();
+    for (auto _ : state) {
+        world.events->LoadData();
+        benchmark::DoNotOptimize(world.events->gameData.levelStates.size());
+    }
+}
+BENCHMARK(BM_EventLoadData)->Unit(benchmark::kMillisecond);
+
+void BM_SaveData(benchmark::State& state)
+{
+    BenchWorld world;
+    state.counters["bytes"] = static_cast<double>(world.store->gameData.ToJsonText().size());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(world.store->SaveData(false));
+    }
+}
+BENCHMARK(BM_SaveData)->Unit(benchmark::kMillisecond);
+
+// The save without the disk: the record's JSON text in its stream form. The rest of a
+// save is the atomic write's flush, which the disk decides.
+void BM_SaveDataEncoding(benchmark::State& state)
+{
+    BenchWorld world;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(game::SaveFileStream::Encode(world.store->gameData.ToJsonText()));
+    }
+}
+BENCHMARK(BM_SaveDataEncoding)->Unit(benchmark::kMillisecond);
+
+}  // namespace

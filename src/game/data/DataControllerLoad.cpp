@@ -1,0 +1,236 @@
+// Loading and saving of the progress store: configuration texts, the save file, new saves.
+#include "game/data/DataController.h"
+
+#include <exception>
+#include <string>
+
+#include "game/account/DatabaseController.h"
+#include "game/data/FirebaseServiceController.h"
+#include "game/data/LevelDataController.h"
+#include "game/retention/AchivementController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/services/Files.h"
+
+namespace game {
+
+namespace {
+
+using Source = FirebaseServiceController::ConfigSource;
+
+// Regular restaurants are numbered from 1; event restaurants start at 51, so a remote
+// table can never make this loop run away.
+constexpr int kMaxRestaurants = 50;
+
+std::string RestaurantKey(int n)
+{
+    return "res_config_" + std::to_string(n);
+}
+
+}  // namespace
+
+// The record from the remote text of `key`; a remote text that cannot be read as its
+// record falls back to the built-in copy. nullopt (logged) when neither can be read.
+template <typename Record, typename Getter>
+std::optional<Record> DataController::ReadConfig(std::string_view key, Getter getter) const
+{
+    if (std::optional<std::string> text = getter(Source::Remote)) {
+        if (std::optional<Record> record = Record::FromJson(*text, key)) {
+            return record;
+        }
+        LOG_WARNING << "Configuration " << key << " cannot be read as its record; reading the built-in text";
+    }
+    if (std::optional<std::string> builtIn = getter(Source::BuiltIn)) {
+        if (std::optional<Record> record = Record::FromJson(*builtIn, key)) {
+            return record;
+        }
+    }
+    LOG_ERROR << "No readable configuration " << key << "; keeping what the store held";
+    return std::nullopt;
+}
+
+void DataController::LoadDeviceIdData()
+{
+    engine::Engine& engine = GetEngine();
+    if (auto record = ReadConfig<DeviceIdData>(
+            "deviceid_data", [&](Source s) { return FirebaseServiceController::GetDeviceId(engine, s); })) {
+        deviceIdData = std::move(*record);
+    }
+}
+
+void DataController::LoadVersiondata()
+{
+    engine::Engine& engine = GetEngine();
+    if (auto record = ReadConfig<VersionApp>(
+            "version_data", [&](Source s) { return FirebaseServiceController::GetVersionApp(engine, s); })) {
+        version = std::move(*record);
+    }
+}
+
+void DataController::LoadExtraJobData()
+{
+    engine::Engine& engine = GetEngine();
+    if (auto record = ReadConfig<game::ExtraJobData>(
+            "extrajob_data", [&](Source s) { return FirebaseServiceController::GetExtraJobData(engine, s); })) {
+        ExtraJobData = std::move(*record);
+    }
+}
+
+void DataController::ReadItems()
+{
+    engine::Engine& engine = GetEngine();
+    if (auto record = ReadConfig<ItemsData>(
+            "item_config", [&](Source s) { return FirebaseServiceController::GetItemsData(engine, "item_config", s); })) {
+        itemsData = std::move(*record);
+    }
+}
+
+std::vector<RestaurantData> DataController::ReadRestaurants() const
+{
+    engine::Engine& engine = GetEngine();
+    std::vector<RestaurantData> result;
+    for (int n = 1; n <= kMaxRestaurants; ++n) {
+        const std::string key = RestaurantKey(n);
+        const std::optional<std::string> text = FirebaseServiceController::GetRestaurantData(engine, key);
+        // A missing or near-empty text closes the list.
+        if (!text || text->size() <= FirebaseServiceController::kMinRestaurantTextLength) {
+            break;
+        }
+        std::optional<RestaurantData> record = RestaurantData::FromJson(*text, key);
+        if (!record) {
+            LOG_WARNING << "Configuration " << key << " cannot be read as a restaurant; reading the built-in text";
+            const std::optional<std::string> builtIn =
+                FirebaseServiceController::GetRestaurantData(engine, key, Source::BuiltIn);
+            if (builtIn && builtIn->size() > FirebaseServiceController::kMinRestaurantTextLength) {
+                record = RestaurantData::FromJson(*builtIn, key);
+            }
+        }
+        if (!record) {
+            LOG_ERROR << "No readable restaurant " << key << "; the restaurant list ends before it";
+            break;
+        }
+        result.push_back(std::move(*record));
+    }
+    return result;
+}
+
+void DataController::LoadLocalData()
+{
+    RunStep("reading the developer ids", [&] { LoadDeviceIdData(); });
+    RunStep("reading the versions", [&] { LoadVersiondata(); });
+    RunStep("reading the extra jobs", [&] { LoadExtraJobData(); });
+    RunStep("loading the achievements", [&] {
+        if (auto* achievements = AchivementController::Instance(GetEngine())) {
+            achievements->LoadDefaultAchievement();
+        } else {
+            LOG_WARNING << "No achievement service; saves start without achievements";
+        }
+    });
+    RunStep("reading the item list", [&] { ReadItems(); });
+    RunStep("reading the restaurants", [&] { restaurantDatas = ReadRestaurants(); });
+    RunStep("reading the save file", [&] { LoadSaveFile(); });
+}
+
+AchivementDatas DataController::DefaultAchievements() const
+{
+    if (const auto* achievements = AchivementController::Instance(GetEngine())) {
+        return achievements->GetDefaultAchievement();
+    }
+    return {};
+}
+
+GameData DataController::BuildNewSave() const
+{
+    std::vector<LevelData> levels;
+    if (const auto* files = GetEngine().Service<services::Files>()) {
+        levels = LevelDataController::ReadLevelFolder(*files, LevelDataController::kLevelsFolder);
+    }
+    return GameData(itemsData, restaurantDatas, levels, Now(), DefaultAchievements());
+}
+
+void DataController::LoadSaveFile()
+{
+    const auto* files = GetEngine().Service<services::Files>();
+    if (!files || !m_saveFile.IsBound()) {
+        LOG_ERROR << "The save file has no place; starting a new save in memory";
+        gameData = BuildNewSave();
+        return;
+    }
+
+    const SaveFile::ReadResult read = m_saveFile.Read(*files);
+    switch (read.status) {
+    case SaveFile::ReadStatus::Missing:
+        LOG_INFO << "No " << kSaveFileName << " yet; starting a new save";
+        ResetData();
+        return;
+    case SaveFile::ReadStatus::Unopenable:
+        // The old progress may still be there; never write over it.
+        m_saveFile.BlockWrites(read.error);
+        gameData = BuildNewSave();
+        return;
+    case SaveFile::ReadStatus::Damaged:
+        m_saveFile.MoveAside(*files, read.error);
+        ResetData();
+        return;
+    case SaveFile::ReadStatus::Read:
+        break;
+    }
+
+    try {
+        GameData loaded = GameData::FromJsonText(read.text);
+        const std::vector<LevelData> levels =
+            LevelDataController::ReadLevelFolder(*files, LevelDataController::kLevelsFolder);
+        loaded.UpdateGameData(itemsData, restaurantDatas, levels, DefaultAchievements());
+        gameData = std::move(loaded);
+    } catch (const std::exception& error) {
+        m_saveFile.MoveAside(*files, error.what());
+        ResetData();
+        return;
+    }
+    // The login step hands a guest's device id over before loading; keep it when the file has none.
+    if (gameData.userID.empty() && !m_handedUserID.empty()) {
+        gameData.userID = m_handedUserID;
+    }
+}
+
+void DataController::ResetData()
+{
+    gameData = BuildNewSave();
+    if (!m_handedUserID.empty()) {
+        gameData.userID = m_handedUserID;
+    }
+    SaveData(false);
+}
+
+bool DataController::WriteSaveFile()
+{
+    const auto* files = GetEngine().Service<services::Files>();
+    if (!files) {
+        LOG_ERROR << "No file service; " << kSaveFileName << " is not written";
+        return false;
+    }
+    return m_saveFile.Write(*files, gameData.ToJsonText());
+}
+
+bool DataController::SaveData(bool postData)
+{
+    gameData.SaveTime = LocalTicksNow();
+    const bool written = WriteSaveFile();
+    if (postData) {
+        // The cloud gets the sound record in memory even when the local write failed.
+        if (auto* database = DatabaseController::Instance(GetEngine())) {
+            database->PostData();
+        } else {
+            LOG_DEBUG << "No cloud save service; the record is not pushed";
+        }
+    }
+    return written;
+}
+
+bool DataController::SaveData(GameData gameData2)
+{
+    gameData = std::move(gameData2);
+    return WriteSaveFile();
+}
+
+}  // namespace game

@@ -1,0 +1,254 @@
+#include "game/data/EventDataController.h"
+
+#include <cmath>
+#include <exception>
+
+#include "game/data/DataController.h"
+#include "game/data/FirebaseServiceController.h"
+#include "game/data/LevelDataController.h"
+#include "game/retention/AchivementController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/services/Files.h"
+#include "platform/services/SettingsStore.h"
+#include "platform/services/WallClock.h"
+
+namespace game {
+
+namespace {
+
+using Source = FirebaseServiceController::ConfigSource;
+
+// Event restaurants are numbered from 51; a remote table cannot make the loop run away.
+constexpr int kLastEventChapter = 150;
+
+std::string RewardKey(int chapterId)
+{
+    return std::string(EventDataController::kRewardProgressKeyPrefix) + std::to_string(chapterId);
+}
+
+}  // namespace
+
+EventDataController* EventDataController::Instance(engine::Engine& engine)
+{
+    return engine.Instance<EventDataController>();
+}
+
+engine::Engine& EventDataController::StoreEngine() const
+{
+    return GetEngine();
+}
+
+double EventDataController::Now() const
+{
+    const auto* clock = GetEngine().Service<services::WallClock>();
+    if (!clock) {
+        LOG_WARNING << "No wall clock service; the event store reads the time as the start of the time base";
+        return 0.0;
+    }
+    return clock->UtcNow() - DataController::kTimeBaseEpochOffset;
+}
+
+// --- Start step and weekly reset ---------------------------------------------
+
+void EventDataController::Start()
+{
+    if (!GetEngine().ClaimInstance(*this)) {
+        m_passive = true;
+        LOG_INFO << "An event store already runs; the copy on " << DebugName() << " stays passive";
+        return;
+    }
+    if (const auto* files = GetEngine().Service<services::Files>()) {
+        m_saveFile.Bind(*files);
+    } else {
+        LOG_ERROR << "No file service; the event store keeps progress in memory only";
+    }
+    dataPath = m_saveFile.Path();
+
+    // The settings store keeps stamps in single precision, so the week is judged in it too.
+    const auto now = static_cast<float>(Now());
+    if (AdvanceStamp(EVENT_TIME_STAMP, now)) {
+        ResetData();
+    }
+    if (AdvanceStamp(EVENT_TIME_STAMP_2, now)) {
+        ResetData();
+    }
+    GetObject().DontDestroyOnLoad();
+}
+
+bool EventDataController::AdvanceStamp(std::string_view key, float now)
+{
+    auto* settings = GetEngine().Service<services::SettingsStore>();
+    if (!settings) {
+        LOG_WARNING << "No settings store; the event week of " << key << " is not checked";
+        return false;
+    }
+    const float stamp = settings->GetFloat(key, now);
+    const float elapsed = now - stamp;
+    if (elapsed < 0.0f) {
+        // A stamp ahead of the clock (a clock set back): reset once and start the week now,
+        // rather than wiping the event at every start until the clock catches up.
+        LOG_INFO << "Event start " << key << " lies in the future; the event restarts now";
+        settings->SetFloat(key, now);
+        return true;
+    }
+    if (elapsed > kWeekSeconds) {
+        const float weeks = std::trunc(elapsed / kWeekSeconds);
+        settings->SetFloat(key, stamp + weeks * kWeekSeconds);
+        return true;
+    }
+    return false;
+}
+
+void EventDataController::ResetData()
+{
+    if (auto* settings = GetEngine().Service<services::SettingsStore>()) {
+        settings->SetInt(RewardKey(kFirstEventChapter), -1);
+        settings->SetInt(RewardKey(kSecondEventChapter), -1);
+    }
+    gameData = BuildNewRecord();
+    SaveData();
+}
+
+GameData EventDataController::BuildNewRecord() const
+{
+    std::vector<LevelData> levels;
+    if (const auto* files = GetEngine().Service<services::Files>()) {
+        levels = LevelDataController::ReadLevelFolder(*files, LevelDataController::kEventLevelsFolder);
+    }
+    AchivementDatas achievements;
+    if (const auto* controller = AchivementController::Instance(GetEngine())) {
+        achievements = controller->GetDefaultAchievement();
+    }
+    return GameData(itemsData, eventRestaurantDatas, levels, Now(), std::move(achievements));
+}
+
+// --- Loading and saving ------------------------------------------------------
+
+std::vector<RestaurantData> EventDataController::ReadEventRestaurants() const
+{
+    engine::Engine& engine = GetEngine();
+    std::vector<RestaurantData> result;
+    for (int n = kFirstEventChapter; n <= kLastEventChapter; ++n) {
+        const std::string key = "res_config_" + std::to_string(n);
+        const std::optional<std::string> text = FirebaseServiceController::GetEventRestaurantData(engine, key);
+        if (!text || text->size() <= FirebaseServiceController::kMinRestaurantTextLength) {
+            break;
+        }
+        std::optional<RestaurantData> record = RestaurantData::FromJson(*text, key);
+        if (!record) {
+            LOG_WARNING << "Event configuration " << key
+                        << " cannot be read as a restaurant; reading the built-in text";
+            const std::optional<std::string> builtIn =
+                FirebaseServiceController::GetEventRestaurantData(engine, key, Source::BuiltIn);
+            if (builtIn && builtIn->size() > FirebaseServiceController::kMinRestaurantTextLength) {
+                record = RestaurantData::FromJson(*builtIn, key);
+            }
+        }
+        if (!record) {
+            LOG_ERROR << "No readable event restaurant " << key << "; the event list ends before it";
+            break;
+        }
+        result.push_back(std::move(*record));
+    }
+    return result;
+}
+
+void EventDataController::LoadData()
+{
+    try {
+        eventRestaurantDatas = ReadEventRestaurants();
+    } catch (const std::exception& error) {
+        LOG_ERROR << "Reading the event restaurants failed (" << error.what() << "); keeping the old list";
+    }
+
+    const auto* files = GetEngine().Service<services::Files>();
+    if (!files || !m_saveFile.IsBound()) {
+        LOG_ERROR << "The event save file has no place; starting a new event record in memory";
+        gameData = BuildNewRecord();
+        return;
+    }
+    const SaveFile::ReadResult read = m_saveFile.Read(*files);
+    switch (read.status) {
+    case SaveFile::ReadStatus::Missing:
+        ResetData();
+        return;
+    case SaveFile::ReadStatus::Unopenable:
+        m_saveFile.BlockWrites(read.error);
+        gameData = BuildNewRecord();
+        return;
+    case SaveFile::ReadStatus::Damaged:
+        m_saveFile.MoveAside(*files, read.error);
+        ResetData();
+        return;
+    case SaveFile::ReadStatus::Read:
+        break;
+    }
+    try {
+        GameData loaded = GameData::FromJsonText(read.text);
+        AchivementDatas achievements;
+        if (const auto* controller = AchivementController::Instance(GetEngine())) {
+            achievements = controller->GetDefaultAchievement();
+        }
+        loaded.UpdateGameData(itemsData, eventRestaurantDatas,
+                              LevelDataController::ReadLevelFolder(*files, LevelDataController::kEventLevelsFolder),
+                              achievements);
+        gameData = std::move(loaded);
+    } catch (const std::exception& error) {
+        m_saveFile.MoveAside(*files, error.what());
+        ResetData();
+    }
+}
+
+bool EventDataController::SaveData()
+{
+    const auto* files = GetEngine().Service<services::Files>();
+    if (!files) {
+        LOG_ERROR << "No file service; " << kSaveFileName << " is not written";
+        return false;
+    }
+    return m_saveFile.Write(*files, gameData.ToJsonText());
+}
+
+void EventDataController::OnApplicationQuit()
+{
+    if (!m_passive) {
+        SaveData();
+    }
+}
+
+// --- Event-only operations ---------------------------------------------------
+
+void EventDataController::SetMachineLevel(int machineId, int level, int timeStamp, bool isUpgraing)
+{
+    gameData.SetMachineState(machineId, level, timeStamp, isUpgraing);
+    SaveData();
+}
+
+bool EventDataController::HasRestaurantRewarded(int chapterId, int _progress) const
+{
+    const auto* settings = GetEngine().Service<services::SettingsStore>();
+    return settings && settings->GetInt(RewardKey(chapterId), -1) == _progress;
+}
+
+void EventDataController::SetRestaurantRewarded(int chapterId, int progress)
+{
+    if (auto* settings = GetEngine().Service<services::SettingsStore>()) {
+        settings->SetInt(RewardKey(chapterId), progress);
+    } else {
+        LOG_WARNING << "No settings store; the event reward of restaurant " << chapterId << " is not kept";
+    }
+}
+
+std::optional<int> EventDataController::LevelKeyRequirement(int chapter, int levelId)
+{
+    auto* catalogue = LevelDataController::Instance(GetEngine());
+    if (!catalogue) {
+        LOG_WARNING << "No level catalogue; event level " << chapter << "-" << levelId << " counts as keyless";
+        return std::nullopt;
+    }
+    return catalogue->GetEventLevelData(chapter, levelId).key;
+}
+
+}  // namespace game

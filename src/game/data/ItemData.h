@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/data/ConfigLookup.h"
+#include "game/data/JsonFields.h"
+
+namespace services {
+class Localization;
+}
+
+namespace game {
+
+// The level that unlocks an item.
+struct ItemUnlockCondition {
+    int chapter = 0;
+    int level = 0;
+};
+
+// One booster item of the item list: its name, the level that unlocks it ("chapter_level") and its
+// price in rubies.
+struct ItemData {
+    int id = 0;
+    std::string itemName;
+    std::string unlock;
+    int cost = 0;
+
+    void ReadJson(const json::Json& object);
+    void WriteJson(json::Json& object) const;
+    std::vector<std::string> Problems() const;
+
+    // (chapter, level) from `unlock`; nullopt with a log line when it is not two decimals joined by "_".
+    std::optional<ItemUnlockCondition> GetUnlockCondition() const;
+    // Unlocked when its level is the first of the restaurant or the level before it has a stage won.
+    // A faulty unlock text reads as locked.
+    bool IsUnlock(const config::StageCountLookup& stageCount) const;
+    // "item_panel_message" with the level as written and the restaurant's translated name.
+    std::string GetItemUnlockMessage(const services::Localization& localization) const;
+};
+
+}  // namespace game

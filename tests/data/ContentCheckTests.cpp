@@ -1,0 +1,371 @@
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/data/ConfigLookup.h"
+#include "game/data/DeviceIdData.h"
+#include "game/data/ExtraJobData.h"
+#include "game/data/ItemType.h"
+#include "game/data/ItemsData.h"
+#include "game/data/LevelData.h"
+#include "game/data/LevelDataController.h"
+#include "game/data/RestaurantData.h"
+#include "game/data/VersionApp.h"
+#include "platform/services/Files.h"
+#include "support/TempDir.h"
+
+// Reads every built-in configuration text through the game's own readers and fails on a broken
+// rule, so a table edit that would strand a player is caught before it ships.
+namespace {
+
+constexpr int kFirstEventRestaurant = 51;
+// A restaurant text this short is the end marker of the restaurant list.
+constexpr std::size_t kMinRestaurantTextLength = 10;
+
+std::string Join(const std::vector<std::string>& lines)
+{
+    std::string joined;
+    for (const std::string& line : lines) {
+        joined += "\n  " + line;
+    }
+    return joined;
+}
+
+class ContentCheck : public ::testing::Test {
+protected:
+    ContentCheck() : files(dataDir.Path(), services::Files::DefaultResourcesRoot())
+    {
+        restaurants = ReadRestaurants("RestaurantsData/", 1);
+        eventRestaurants = ReadRestaurants("Events/RestaurantsData/", kFirstEventRestaurant);
+        levels = ReadLevels(game::LevelDataController::kLevelsFolder);
+        eventLevels = ReadLevels(game::LevelDataController::kEventLevelsFolder);
+    }
+
+    // Restaurants numbered from `first` without a gap, as start-up and loading read them.
+    std::vector<game::RestaurantData> ReadRestaurants(const std::string& folder, int first)
+    {
+        std::vector<game::RestaurantData> result;
+        for (int n = first;; ++n) {
+            const std::string key = "res_config_" + std::to_string(n);
+            const std::optional<std::string> text = files.LoadResourceText(folder + key);
+            if (!text || text->size() <= kMinRestaurantTextLength) {
+                break;
+            }
+            std::optional<game::json::Json> parsed = game::json::Parse(*text, key);
+            if (!parsed) {
+                ADD_FAILURE() << key << " is not JSON";
+                continue;
+            }
+            game::RestaurantData restaurant;
+            restaurant.ReadJson(*parsed);
+            EXPECT_TRUE(restaurant.Problems().empty()) << key << " breaks:" << Join(restaurant.Problems());
+            EXPECT_EQ(restaurant.id, n) << key;
+            if (game::RestaurantData::FromJson(*text, key)) {
+                result.push_back(std::move(restaurant));
+            }
+        }
+        return result;
+    }
+
+    std::vector<game::LevelData> ReadLevels(std::string_view folder)
+    {
+        const auto texts = files.LoadResourceFolder(folder);
+        for (const auto& [name, text] : texts) {
+            std::optional<game::json::Json> parsed = game::json::Parse(text, name);
+            if (!parsed) {
+                ADD_FAILURE() << name << " is not JSON";
+                continue;
+            }
+            game::LevelData level;
+            level.ReadJson(*parsed);
+            EXPECT_TRUE(level.Problems().empty()) << name << " breaks:" << Join(level.Problems());
+            EXPECT_EQ(name, game::LevelData::TextKey(level.chapter, level.id)) << "a level file names another level";
+        }
+        std::vector<game::LevelData> read = game::LevelDataController::ReadLevelFolder(files, folder);
+        EXPECT_EQ(read.size(), texts.size()) << "unreadable level texts in " << folder;
+        return read;
+    }
+
+    const game::RestaurantData* FindRestaurant(int chapter) const
+    {
+        for (const auto* list : {&restaurants, &eventRestaurants}) {
+            for (const game::RestaurantData& restaurant : *list) {
+                if (restaurant.id == chapter) {
+                    return &restaurant;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    std::vector<const game::LevelData*> AllLevels() const
+    {
+        std::vector<const game::LevelData*> all;
+        for (const game::LevelData& level : levels) {
+            all.push_back(&level);
+        }
+        for (const game::LevelData& level : eventLevels) {
+            all.push_back(&level);
+        }
+        return all;
+    }
+
+    // A dish can be ordered at a level when every ingredient is unlocked there.
+    static bool IsOrderable(const game::RestaurantData& restaurant, const game::FoodRecipe& food, int levelId)
+    {
+        return std::all_of(food.ingredientIds.begin(), food.ingredientIds.end(), [&](int ingredientId) {
+            const game::IngredientData* ingredient = restaurant.GetIngredient(ingredientId);
+            return ingredient && ingredient->IsUnlocked(levelId);
+        });
+    }
+
+    std::optional<game::json::Json> ReadFixedText(std::string_view name)
+    {
+        const std::optional<std::string> text = files.LoadResourceText(name);
+        if (!text) {
+            ADD_FAILURE() << "no built-in text " << name;
+            return std::nullopt;
+        }
+        return game::json::Parse(*text, name);
+    }
+
+    tests::TempDir dataDir;
+    services::Files files;
+    std::vector<game::RestaurantData> restaurants;
+    std::vector<game::RestaurantData> eventRestaurants;
+    std::vector<game::LevelData> levels;
+    std::vector<game::LevelData> eventLevels;
+};
+
+TEST_F(ContentCheck, RestaurantsAndLevelsAreAllReadable)
+{
+    EXPECT_FALSE(restaurants.empty());
+    EXPECT_FALSE(eventRestaurants.empty());
+    EXPECT_FALSE(levels.empty());
+    EXPECT_FALSE(eventLevels.empty());
+}
+
+TEST_F(ContentCheck, EveryLevelOfARestaurantsSegmentsIsPresentAndNoOther)
+{
+    std::map<int, std::set<int>> shipped;
+    for (const game::LevelData* level : AllLevels()) {
+        shipped[level->chapter].insert(level->id);
+    }
+    for (const auto* list : {&restaurants, &eventRestaurants}) {
+        for (const game::RestaurantData& restaurant : *list) {
+            SCOPED_TRACE(restaurant.id);
+            std::set<int> expected;
+            for (int id = 1; id <= restaurant.TotalLevels(); ++id) {
+                expected.insert(id);
+            }
+            EXPECT_EQ(shipped[restaurant.id], expected);
+            shipped.erase(restaurant.id);
+        }
+    }
+    EXPECT_TRUE(shipped.empty()) << "levels of a restaurant that is not shipped";
+    ASSERT_NE(FindRestaurant(51), nullptr);
+    ASSERT_NE(FindRestaurant(52), nullptr);
+    EXPECT_EQ(FindRestaurant(51)->levelProgressLock, (std::vector<int>{5, 10}));
+    EXPECT_EQ(FindRestaurant(52)->levelProgressLock, (std::vector<int>{5, 10, 15}));
+}
+
+TEST_F(ContentCheck, EveryDishALevelAsksForIsARecipeOfItsRestaurantUnlockedThere)
+{
+    for (const game::LevelData* level : AllLevels()) {
+        SCOPED_TRACE(game::LevelData::TextKey(level->chapter, level->id));
+        const game::RestaurantData* restaurant = FindRestaurant(level->chapter);
+        ASSERT_NE(restaurant, nullptr);
+        for (const std::string& wave : level->waves) {
+            for (char digit : wave) {
+                if (digit == '_') {
+                    continue;
+                }
+                const int type = digit - '0';
+                const bool orderable =
+                    std::any_of(restaurant->foods.begin(), restaurant->foods.end(), [&](const auto& food) {
+                        return food.Type() == type && IsOrderable(*restaurant, food, level->id);
+                    });
+                EXPECT_TRUE(orderable) << "wave " << wave << " asks for a dish of " << type
+                                       << " ingredients that cannot be ordered here";
+            }
+        }
+        for (const std::string& percents : level->foodSpawnPercents) {
+            std::map<int, int> percentByType;
+            for (std::string_view piece : game::config::Split(percents, '-')) {
+                const std::optional<std::pair<int, int>> pair = game::config::ParsePair(piece);
+                if (!pair) {
+                    continue;
+                }
+                const game::FoodRecipe* food = restaurant->GetFood(pair->first);
+                ASSERT_NE(food, nullptr) << "percentages name unknown dish " << pair->first;
+                EXPECT_TRUE(IsOrderable(*restaurant, *food, level->id)) << "dish " << pair->first << " is locked here";
+                percentByType[food->Type()] += pair->second;
+            }
+            for (const auto& [type, total] : percentByType) {
+                EXPECT_LE(total, 100) << "percentages of dishes of " << type << " ingredients in " << percents;
+            }
+        }
+    }
+}
+
+TEST_F(ContentCheck, ACustomerLimitedLevelFitsItsObjectiveInItsWave)
+{
+    constexpr int kLimitCustomers = 2;
+    constexpr int kObjectiveHearts = 2;
+    constexpr int kObjectiveDishes = 3;
+    for (const game::LevelData* level : AllLevels()) {
+        for (int stage = 0; stage < game::LevelData::kStages; ++stage) {
+            if (level->LimitType(stage) != kLimitCustomers) {
+                continue;
+            }
+            // The wave of a customer-limited level is not repeated, so it must hold the whole limit.
+            std::vector<int> variants{stage};
+            if (level->waves.size() == static_cast<std::size_t>(game::LevelData::kWaveVariants)) {
+                variants.push_back(stage + game::LevelData::kStages);
+            }
+            for (int variant : variants) {
+                SCOPED_TRACE(game::LevelData::TextKey(level->chapter, level->id) + " wave " + std::to_string(variant));
+                const std::vector<std::string_view> customers = game::config::Split(level->waves[variant], '_');
+                const int limit = level->Limit(stage);
+                ASSERT_LE(limit, static_cast<int>(customers.size()));
+                int dishes = 0;
+                for (int i = 0; i < limit; ++i) {
+                    dishes += static_cast<int>(customers[i].size());
+                }
+                if (level->ObjectiveType(stage) == kObjectiveDishes) {
+                    EXPECT_LE(level->Objective(stage), dishes);
+                }
+                if (level->ObjectiveType(stage) == kObjectiveHearts) {
+                    EXPECT_LE(level->Objective(stage), limit);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ContentCheck, TheFirstRestaurantHoldsWhatItsTutorialsTeach)
+{
+    const game::RestaurantData* restaurant = FindRestaurant(1);
+    ASSERT_NE(restaurant, nullptr);
+    ASSERT_NE(restaurant->GetMachine(100), nullptr) << "the serving plates";
+    ASSERT_NE(restaurant->GetMachine(110), nullptr) << "the bread station";
+    // The first-play tutorial shows the bread station's panel 5 s after the bread is started.
+    EXPECT_LE(restaurant->GetWorkTime(110, 1), 5.0f);
+    for (int dish : {1100, 1105, 1115, 1130, 1165, 1000}) {
+        EXPECT_NE(restaurant->GetFood(dish), nullptr) << "dish " << dish;
+    }
+    ASSERT_NE(restaurant->GetFood(1105), nullptr);
+    EXPECT_TRUE(IsOrderable(*restaurant, *restaurant->GetFood(1105), 1)) << "bread with jam on the first level";
+    ASSERT_NE(restaurant->GetFood(1000), nullptr);
+    EXPECT_TRUE(IsOrderable(*restaurant, *restaurant->GetFood(1000), 2)) << "a drink on the combo level";
+}
+
+TEST_F(ContentCheck, TheFirstRestaurantCoversEveryRuleAndGrowsHarder)
+{
+    std::set<int> objectives;
+    std::set<int> limits;
+    std::set<int> conditions;
+    std::vector<const game::LevelData*> chapter1;
+    for (const game::LevelData& level : levels) {
+        if (level.chapter != 1) {
+            continue;
+        }
+        chapter1.push_back(&level);
+        for (int stage = 0; stage < game::LevelData::kStages; ++stage) {
+            objectives.insert(level.ObjectiveType(stage));
+            limits.insert(level.LimitType(stage));
+            conditions.insert(level.ConditionType(stage));
+        }
+    }
+    EXPECT_GE(chapter1.size(), 15u);
+    EXPECT_EQ(objectives, (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(limits, (std::set<int>{1, 2}));
+    EXPECT_EQ(conditions, (std::set<int>{0, 1, 2, 3}));
+
+    std::sort(chapter1.begin(), chapter1.end(), [](auto* a, auto* b) { return a->id < b->id; });
+    for (std::size_t i = 1; i < chapter1.size(); ++i) {
+        SCOPED_TRACE(chapter1[i]->id);
+        EXPECT_GE(chapter1[i]->GetRewardExperience(0), chapter1[i - 1]->GetRewardExperience(0));
+        EXPECT_LE(chapter1[i]->GetCustomerWaitTime(0, 0), chapter1[i - 1]->GetCustomerWaitTime(0, 0));
+    }
+}
+
+TEST_F(ContentCheck, EveryItemOfTheBoosterAndRewardListsIsInTheItemList)
+{
+    const std::optional<std::string> text = files.LoadResourceText("item_config");
+    ASSERT_TRUE(text.has_value());
+    const std::optional<game::ItemsData> items = game::ItemsData::FromJson(*text);
+    ASSERT_TRUE(items.has_value());
+    const std::vector<int> ids = items->GetAllItemIds();
+    const std::set<int> configured(ids.begin(), ids.end());
+    for (game::ItemType type : game::kAllItemTypes) {
+        EXPECT_EQ(configured.count(game::ToId(type)), 1u) << "booster " << game::ToId(type);
+    }
+    const std::set<int> rewardOnly{game::kRewardGoldId, game::kRewardRubyId, game::kRewardUnlimitedEnergyId,
+                                   game::kRewardRandomItemId};
+    EXPECT_TRUE(std::none_of(rewardOnly.begin(), rewardOnly.end(), [&](int id) { return configured.count(id) > 0; }))
+        << "reward-only ids are not items the player owns";
+
+    const auto expectKnown = [&](int id, const char* where) {
+        EXPECT_TRUE(configured.count(id) > 0 || rewardOnly.count(id) > 0) << where << " names unknown item " << id;
+    };
+    const std::optional<game::json::Json> packs = ReadFixedText("iap_packs");
+    ASSERT_TRUE(packs && packs->contains("packs"));
+    for (const game::json::Json& pack : (*packs)["packs"]) {
+        ASSERT_TRUE(pack["itemIds"].is_array() && pack["itemAmounts"].is_array());
+        EXPECT_EQ(pack["itemIds"].size(), pack["itemAmounts"].size()) << pack["id"];
+        for (const game::json::Json& id : pack["itemIds"]) {
+            EXPECT_EQ(configured.count(id.get<int>()), 1u) << "pack " << pack["id"] << " names item " << id;
+        }
+    }
+    const std::optional<game::json::Json> daily = ReadFixedText("daily_reward_data");
+    ASSERT_TRUE(daily && daily->contains("DailyReward"));
+    EXPECT_EQ((*daily)["DailyReward"].size(), 28u) << "four weeks of seven days";
+    for (const game::json::Json& reward : (*daily)["DailyReward"]) {
+        expectKnown(reward["ItemID"].get<int>(), "daily_reward_data");
+    }
+    const std::optional<game::json::Json> gifts = ReadFixedText("free_gift_data");
+    ASSERT_TRUE(gifts.has_value());
+    for (int type = 1; type <= 5; ++type) {
+        const std::string key = "UserType_" + std::to_string(type);
+        ASSERT_TRUE(gifts->contains(key)) << key;
+        for (const game::json::Json& gift : (*gifts)[key]) {
+            expectKnown(gift["itemID"].get<int>(), "free_gift_data");
+            EXPECT_GT(gift["progress"].get<int>(), 0) << key;
+        }
+    }
+}
+
+TEST_F(ContentCheck, TheFixedTextsReadThroughTheirRecords)
+{
+    const std::optional<std::string> deviceIds = files.LoadResourceText("deviceid_data");
+    ASSERT_TRUE(deviceIds.has_value());
+    const std::optional<game::DeviceIdData> developers = game::DeviceIdData::FromJson(*deviceIds);
+    ASSERT_TRUE(developers.has_value());
+    EXPECT_TRUE(developers->deviceId.empty()) << "no developer tools in a shipped build";
+
+    const std::optional<std::string> versionText = files.LoadResourceText("version_data");
+    ASSERT_TRUE(versionText.has_value());
+    const std::optional<game::VersionApp> version = game::VersionApp::FromJson(*versionText);
+    ASSERT_TRUE(version.has_value());
+    EXPECT_EQ(version->androidVersion, GAME_VERSION) << "the built-in copy names the version it ships with";
+
+    const std::optional<std::string> jobsText = files.LoadResourceText("extrajob_data");
+    ASSERT_TRUE(jobsText.has_value());
+    const std::optional<game::ExtraJobData> jobs = game::ExtraJobData::FromJson(*jobsText);
+    ASSERT_TRUE(jobs.has_value());
+    for (const game::ExtraJob& job : jobs->ExtraJobs) {
+        const game::RestaurantData* restaurant = FindRestaurant(job.chapter);
+        ASSERT_NE(restaurant, nullptr) << "extra job in restaurant " << job.chapter;
+        EXPECT_LE(job.id, restaurant->TotalLevels());
+        EXPECT_GT(job.reward, 0);
+    }
+
+    EXPECT_EQ(files.LoadResourceText("rate_config"), std::optional<std::string>("1"));
+}
+
+}  // namespace
