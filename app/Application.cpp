@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/core/SceneController.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -67,6 +68,11 @@ bool Application::Start(std::string& error)
 
 void Application::BeforeFrame()
 {
+    // The loading screen takes every tap while a scene changes, so a scripted tap waits until it is gone.
+    if (const game::SceneController* loader = game::SceneController::Instance(*m_engine);
+        loader && loader->IsLoading()) {
+        return;
+    }
     m_taps.Update(*m_engine);
 }
 

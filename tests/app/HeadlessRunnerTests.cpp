@@ -8,7 +8,6 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
-#include "game/scenes/GameScenes.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -43,7 +42,8 @@ TEST_F(HeadlessRunnerTest, RunsTheFramesAskedAndWritesTheScreenshot)
     const auto summary = nlohmann::json::parse(line);
     EXPECT_EQ(summary["frames"], 120);
     EXPECT_DOUBLE_EQ(summary["seconds"].get<double>(), 2.0);
-    EXPECT_EQ(summary["scene"], std::string(game::kFirstScene));
+    // Two seconds are enough for the start-up to open the login scene.
+    EXPECT_EQ(summary["scene"], "Login");
     ASSERT_TRUE(std::filesystem::exists(*options.screenshot));
     EXPECT_GT(std::filesystem::file_size(*options.screenshot), 1000u);
 }
@@ -62,12 +62,12 @@ TEST_F(HeadlessRunnerTest, StopsAfterTheGameSecondsAsked)
 TEST_F(HeadlessRunnerTest, ReportsTapsWhoseObjectNeverAppeared)
 {
     app::Options options = Headless();
-    options.frames = 10;
-    options.taps = {"PlayButton", "NoSuchButton"};
+    options.frames = 120;
+    options.taps = {"Play", "NoSuchButton"};
 
     ASSERT_EQ(Run(options), 0);
     EXPECT_NE(err.str().find("NoSuchButton"), std::string::npos);
-    EXPECT_EQ(err.str().find("PlayButton"), std::string::npos);
+    EXPECT_EQ(err.str().find("'Play'"), std::string::npos);
 }
 
 TEST_F(HeadlessRunnerTest, UnknownSceneIsAUsageError)

@@ -1,5 +1,7 @@
 #include "game/account/APIController.h"
 
+#include "game/core/LongLivedInstance.h"
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -14,12 +16,7 @@ APIController* APIController::Instance(engine::Engine& engine)
 
 void APIController::Start()
 {
-    if (!GetEngine().ClaimInstance(*this)) {
-        LOG_INFO << "A web-request controller already runs; the copy on " << DebugName() << " removes its object";
-        GetObject().Destroy();
-        return;
-    }
-    GetObject().DontDestroyOnLoad();
+    ClaimLongLivedInstance(*this, "web-request controller");
 }
 
 void APIController::PostData(const std::string& request, const std::string& url)

@@ -1,5 +1,6 @@
 #include "game/account/DatabaseController.h"
 
+#include "game/core/LongLivedInstance.h"
 #include "game/data/DataController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -15,12 +16,7 @@ DatabaseController* DatabaseController::Instance(engine::Engine& engine)
 
 void DatabaseController::Start()
 {
-    if (!GetEngine().ClaimInstance(*this)) {
-        LOG_INFO << "A cloud save already runs; the copy on " << DebugName() << " removes its object";
-        GetObject().Destroy();
-        return;
-    }
-    GetObject().DontDestroyOnLoad();
+    ClaimLongLivedInstance(*this, "cloud save");
 }
 
 void DatabaseController::PostData()

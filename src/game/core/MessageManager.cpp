@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/core/LongLivedInstance.h"
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -15,12 +17,7 @@ MessageManager* MessageManager::Instance(engine::Engine& engine)
 
 void MessageManager::Start()
 {
-    if (!GetEngine().ClaimInstance(*this)) {
-        LOG_INFO << "A message bus already runs; the copy on " << DebugName() << " removes its object";
-        GetObject().Destroy();
-        return;
-    }
-    GetObject().DontDestroyOnLoad();
+    ClaimLongLivedInstance(*this, "message bus");
 }
 
 void MessageManager::AddSubcriber(PanlarkMessageType type, IMessageHandle& handle)

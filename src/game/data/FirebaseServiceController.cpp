@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "game/core/SceneController.h"
 #include "game/data/JsonFields.h"
 #include "game/data/RestaurantData.h"
 #include "platform/engine/Engine.h"
@@ -248,8 +249,13 @@ void FirebaseServiceController::InstallDefaults()
 
 void FirebaseServiceController::LoadLoginScene()
 {
-    engine::SceneManager& scenes = GetEngine().Scenes();
     const std::string name(kLoginScene);
+    // Through the loader when one runs, so the first change already shows the loading screen.
+    if (SceneController* loader = SceneController::Instance(GetEngine())) {
+        loader->LoadScene(name, false);
+        return;
+    }
+    engine::SceneManager& scenes = GetEngine().Scenes();
     if (!scenes.IsRegistered(name)) {
         LOG_ERROR << "The scene " << name << " is not registered; the game stays in the first scene";
         return;

@@ -1,5 +1,6 @@
 #include "game/monetisation/AdsController.h"
 
+#include "game/core/LongLivedInstance.h"
 #include "game/data/PlayerClassifyController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -14,12 +15,7 @@ AdsController* AdsController::Instance(engine::Engine& engine)
 
 void AdsController::Start()
 {
-    if (!GetEngine().ClaimInstance(*this)) {
-        LOG_INFO << "An ad broker already runs; the copy on " << DebugName() << " removes its object";
-        GetObject().Destroy();
-        return;
-    }
-    GetObject().DontDestroyOnLoad();
+    ClaimLongLivedInstance(*this, "ad broker");
 }
 
 void AdsController::InitAds()

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "game/core/LongLivedInstance.h"
 #include "game/data/DataController.h"
 #include "game/data/FirebaseServiceController.h"
 #include "platform/engine/Engine.h"
@@ -84,12 +85,7 @@ AchivementController* AchivementController::Instance(engine::Engine& engine)
 
 void AchivementController::Start()
 {
-    if (!GetEngine().ClaimInstance(*this)) {
-        LOG_INFO << "An achievement service already runs; the copy on " << DebugName() << " removes its object";
-        GetObject().Destroy();
-        return;
-    }
-    GetObject().DontDestroyOnLoad();
+    ClaimLongLivedInstance(*this, "achievement service");
 }
 
 void AchivementController::LoadDefaultAchievement()

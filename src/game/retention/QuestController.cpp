@@ -1,5 +1,6 @@
 #include "game/retention/QuestController.h"
 
+#include "game/core/LongLivedInstance.h"
 #include "game/data/DataController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -14,12 +15,7 @@ QuestController* QuestController::Instance(engine::Engine& engine)
 
 void QuestController::Start()
 {
-    if (!GetEngine().ClaimInstance(*this)) {
-        LOG_INFO << "A quest service already runs; the copy on " << DebugName() << " removes its object";
-        GetObject().Destroy();
-        return;
-    }
-    GetObject().DontDestroyOnLoad();
+    ClaimLongLivedInstance(*this, "quest service");
 }
 
 void QuestController::InitiateQuest()

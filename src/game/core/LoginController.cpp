@@ -1,0 +1,42 @@
+#include "game/core/LoginController.h"
+
+#include "game/data/DataController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/services/Device.h"
+#include "platform/services/SettingsStore.h"
+
+namespace game {
+
+void LoginController::OnBtnPlayClick()
+{
+    if (isClicked) {
+        return;
+    }
+    isClicked = true;
+
+    engine::Engine& engine = GetEngine();
+    DataController* store = DataController::Instance(engine);
+    if (!store) {
+        LOG_ERROR << "No progress store runs; Play cannot load the player";
+        return;
+    }
+    if (auto* settings = engine.Service<services::SettingsStore>()) {
+        if (!settings->HasKey(DataController::kLoginTypeKey)) {
+            settings->SetInt(DataController::kLoginTypeKey, DataController::kLoginTypeGuest);
+            // The store keeps this id for a guest whose loaded record has none.
+            if (const auto* device = engine.Service<services::Device>()) {
+                store->SaveUserID(device->UniqueIdentifier());
+            } else {
+                LOG_WARNING << "No device service; the guest starts without a user id";
+            }
+        } else if (settings->GetInt(DataController::kLoginTypeKey, 0) == DataController::kLoginTypeSocial) {
+            store->SetCanAuthenFirbase(true);
+        }
+    } else {
+        LOG_WARNING << "No settings store; the login type is not read or stored";
+    }
+    store->LoadData();
+}
+
+}  // namespace game

@@ -1,0 +1,149 @@
+#include "game/core/LoginController.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "data/StoreFixture.h"
+#include "game/core/SceneController.h"
+#include "game/scenes/LoadingScene.h"
+#include "game/scenes/LoginScene.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/ui/Button.h"
+
+namespace game {
+namespace {
+
+// The real "Login" and "Loading" scenes with the progress store and the loader; "MainMenu" is a stand-in.
+class LoginTest : public tests::StoreFixture {
+protected:
+    LoginTest()
+    {
+        engine.Scenes().Register(std::string(LoginScene::kName), LoginScene::Build);
+        engine.Scenes().Register(std::string(LoadingScene::kName), LoadingScene::Build);
+        engine.Scenes().Register(std::string(DataController::kMainMenuScene), [this](engine::Scene&) { ++menuBuilds; });
+        AddNeighbours();
+        store = &StartStore();
+        engine.CreateObject("SceneController")->AddComponent<SceneController>();
+        engine.Step();
+        engine.Scenes().LoadScene(std::string(LoginScene::kName));
+        engine.Step();
+    }
+
+    // A save on disk in which level 1-1 has a stage: a player who has been here before.
+    void WritePlayedSave()
+    {
+        store->LoadLocalData();
+        store->gameData.SetLevelState(1, 1, 1);
+        ASSERT_TRUE(store->SaveData(false));
+    }
+
+    void RunChange()
+    {
+        const SceneController* loader = SceneController::Instance(engine);
+        for (int frame = 0; frame < 600 && loader && loader->IsLoading(); ++frame) {
+            engine.Step();
+        }
+    }
+
+    std::string ActiveName()
+    {
+        const engine::Scene* active = engine.Scenes().ActiveScene();
+        return active ? active->Name() : std::string();
+    }
+
+    std::size_t LogCount(const std::string& text) const
+    {
+        const auto lines = log.Lines();
+        return static_cast<std::size_t>(
+            std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != l.npos; }));
+    }
+
+    DataController* store = nullptr;
+    int menuBuilds = 0;
+};
+
+TEST_F(LoginTest, PlaySetsTheLoginTypeByRunAndLoadsThePlayer)
+{
+    struct Case {
+        const char* name;
+        std::optional<int> storedType;  // nullopt: the first run
+        int expectedType;
+        bool expectedCloudSignIn;
+    };
+    const Case cases[] = {
+        {"first run", std::nullopt, DataController::kLoginTypeGuest, false},
+        {"a guest again", DataController::kLoginTypeGuest, DataController::kLoginTypeGuest, false},
+        {"a social account", DataController::kLoginTypeSocial, DataController::kLoginTypeSocial, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings().DeleteKey(DataController::kLoginTypeKey);
+        if (c.storedType) {
+            Settings().SetInt(DataController::kLoginTypeKey, *c.storedType);
+        }
+        store->SetCanAuthenFirbase(false);
+        engine.Scenes().LoadScene(std::string(LoginScene::kName));
+        engine.Step();
+
+        ASSERT_TRUE(Tap(LoginScene::kPlayButton));
+        EXPECT_EQ(Settings().GetInt(DataController::kLoginTypeKey, 0), c.expectedType);
+        EXPECT_EQ(store->CanAuthenFirbase(), c.expectedCloudSignIn);
+        EXPECT_TRUE(DataFileExists("data.dat"));
+    }
+}
+
+TEST_F(LoginTest, FirstRunAsksForTheFirstLevelWhichIsNoSceneYetAndStays)
+{
+    ASSERT_TRUE(Tap(LoginScene::kPlayButton));
+    RunChange();
+
+    EXPECT_TRUE(log.Contains("Scene Restaurant1_1 is not a scene of this game"));
+    EXPECT_EQ(ActiveName(), "Login");
+    EXPECT_EQ(menuBuilds, 0);
+    // The guest's device id survives into the new save that the load made.
+    EXPECT_EQ(store->gameData.userID, Device().UniqueIdentifier());
+}
+
+TEST_F(LoginTest, LaterRunReachesTheMainMenuThroughTheLoadingScreen)
+{
+    Settings().SetInt(DataController::kLoginTypeKey, DataController::kLoginTypeGuest);
+    WritePlayedSave();
+
+    ASSERT_TRUE(Tap(LoginScene::kPlayButton));
+    EXPECT_TRUE(SceneController::Instance(engine)->IsLoading());
+    RunChange();
+
+    EXPECT_EQ(ActiveName(), DataController::kMainMenuScene);
+    EXPECT_EQ(menuBuilds, 1);
+    EXPECT_EQ(engine.Scenes().GetSceneByName(LoadingScene::kName), nullptr);
+}
+
+TEST_F(LoginTest, SecondPressDoesNothing)
+{
+    Settings().SetInt(DataController::kLoginTypeKey, DataController::kLoginTypeGuest);
+    WritePlayedSave();
+    auto* play = engine.FindObject(LoginScene::kPlayButton)->GetComponent<engine::Button>();
+
+    // Both presses land before the loading screen covers the button.
+    play->Press();
+    play->Press();
+    RunChange();
+
+    EXPECT_EQ(menuBuilds, 1);
+    EXPECT_EQ(LogCount("ignored"), 0u);
+    EXPECT_EQ(LogCount("Scene \"Loading\" loaded"), 1u);
+}
+
+TEST_F(LoginTest, SecondTapOnAFirstRunDoesNotLoadAgain)
+{
+    ASSERT_TRUE(Tap(LoginScene::kPlayButton));
+    ASSERT_TRUE(Tap(LoginScene::kPlayButton));
+
+    EXPECT_EQ(LogCount("Scene Restaurant1_1 is not a scene of this game"), 1u);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/StoreFixture.h"
+#include "game/core/IMessageHandle.h"
+#include "game/core/ItemMessagePanel.h"
+#include "game/core/Message.h"
+#include "game/core/MessageManager.h"
+#include "game/core/SceneController.h"
+#include "game/core/UIController.h"
+#include "game/data/LevelDataController.h"
+#include "game/menu/LevelStartScene.h"
+#include "game/menu/MainMenuController.h"
+#include "game/scenes/MainMenuScene.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/services/Localization.h"
+
+namespace {
+
+using game::MainMenuController;
+using services::AnalyticsRecord;
+
+class LevelSelectRecorder : public game::IMessageHandle {
+public:
+    void Handle(const game::Message& message) override { received.push_back({message.GetInt(0), message.GetInt(1)}); }
+    std::vector<std::pair<int, int>> received;
+};
+
+// The progress store loaded over the fixture's restaurant (three levels, scene "Restaurant1"), the
+// long-lived services the menu reaches, a stand-in "Loading" scene and the restaurant's scene.
+class MainMenuTest : public tests::StoreFixture {
+protected:
+    static constexpr int kBooster = 100000;
+    static constexpr int kLessonBooster = 102000;
+    static constexpr float kSlack = 0.05f;
+
+    MainMenuTest()
+    {
+        WriteResource("localization/en",
+                      R"({"menu_no_energy_message":"Out of energy","menu_level_button":"{0} {1}-{2}"})");
+        engine.Services().Add(std::make_unique<services::Localization>(FilesService()));
+        // The fixture's boosters and the one the 1-10 lesson gives away.
+        WriteResource("item_config", R"({"items":[
+ {"id":100000,"itemName":"Anti_OverCook","unlock":"1_1","cost":10},
+ {"id":110000,"itemName":"Double_Coin","unlock":"1_2","cost":20},
+ {"id":102000,"itemName":"Pudding","unlock":"1_3","cost":30}]})");
+        AddNeighbours();
+        store = &StartStore();
+        store->LoadLocalData();
+        catalogue = game::LevelDataController::Instance(engine);
+        engine.CreateObject("UIController")->AddComponent<game::UIController>();
+        bus = engine.CreateObject("MessageManager")->AddComponent<game::MessageManager>();
+        engine.CreateObject("SceneController")->AddComponent<game::SceneController>();
+        engine.Step();
+        bus->AddSubcriber(game::PanlarkMessageType::OnOpenLevelSelect, levelSelects);
+
+        engine.Scenes().Register("Loading", [](engine::Scene&) {});
+        engine.Scenes().Register("Restaurant1", [](engine::Scene& scene) { scene.CreateObject("Kitchen"); });
+        engine.Scenes().Register(std::string(game::MainMenuScene::kName), game::MainMenuScene::Build);
+    }
+
+    ~MainMenuTest() override { bus->RemoveSubcriber(game::PanlarkMessageType::OnOpenLevelSelect, levelSelects); }
+
+    MainMenuController& LoadMenu()
+    {
+        engine.Scenes().LoadScene(std::string(game::MainMenuScene::kName));
+        engine.Step();
+        auto* menu = engine.FindObjectOfType<MainMenuController>();
+        EXPECT_NE(menu, nullptr);
+        return *menu;
+    }
+
+    std::string ActiveScene() { return engine.Scenes().ActiveScene()->Name(); }
+
+    std::vector<AnalyticsRecord> EarnRuby() const
+    {
+        return const_cast<MainMenuTest*>(this)->BackEnd().Recorder().Find(AnalyticsRecord::Kind::Event, "earn_ruby");
+    }
+
+    game::LevelData PassedLevel(int chapter, int levelId) const
+    {
+        game::LevelData level;
+        level.chapter = chapter;
+        level.id = levelId;
+        level.experiences = {10, 20, 30};
+        return level;
+    }
+
+    game::DataController* store = nullptr;
+    game::LevelDataController* catalogue = nullptr;
+    game::MessageManager* bus = nullptr;
+    LevelSelectRecorder levelSelects;
+};
+
+// --- Credit of the level just won ---
+
+TEST_F(MainMenuTest, AWonLevelGetsItsStarAtOnceAndItsRewardsAfterTheWait)
+{
+    struct CreditCase {
+        const char* name;
+        int chapter;
+        int storedStages;
+        int gold;
+        int raisedStages;
+        int rubies;
+        int experience;
+    };
+    const CreditCase cases[] = {
+        {"a first win pays the second stage's experience", 1, 0, 120, 1, 1, 20},
+        {"a third win pays three rubies", 1, 2, 80, 3, 3, 30},
+        {"a level at three stars stays there and pays as the third", 1, 3, 50, 3, 3, 30},
+        {"an event level gets its star and no credit", 51, 0, 90, 1, 0, 0},
+    };
+    for (const CreditCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        store->SetLevelState(row.chapter, 1, row.storedStages);
+        catalogue->lastestPassedLevel = PassedLevel(row.chapter, 1);
+        catalogue->collectedGold = row.gold;
+        const int gold = store->Gold();
+        const int rubies = store->Ruby();
+        const int experience = store->Experience();
+        const std::size_t reports = EarnRuby().size();
+
+        MainMenuController& menu = LoadMenu();
+        EXPECT_EQ(store->GetLevelState(row.chapter, 1), row.raisedStages);
+        EXPECT_TRUE(menu.IsCrediting());
+        StepSeconds(static_cast<float>(MainMenuController::kCreditDelay + MainMenuController::kCreditPayDelay) -
+                    kSlack);
+        EXPECT_EQ(store->Gold(), gold);
+
+        StepSeconds(2.0f * kSlack);
+        const bool regular = row.chapter <= MainMenuController::kLastRegularChapter;
+        EXPECT_EQ(store->Gold(), gold + (regular ? row.gold : 0));
+        EXPECT_EQ(store->Ruby(), rubies + row.rubies);
+        EXPECT_EQ(store->Experience(), experience + row.experience);
+        EXPECT_FALSE(catalogue->lastestPassedLevel.has_value());
+        EXPECT_EQ(catalogue->collectedGold, 0);
+        EXPECT_FALSE(menu.IsCrediting());
+        const std::vector<AnalyticsRecord> earned = EarnRuby();
+        ASSERT_EQ(earned.size(), reports + (row.rubies > 0 ? 1u : 0u));
+        if (row.rubies > 0) {
+            EXPECT_EQ(std::get<std::string>(earned.back().Find("source")->value), "ruby.state");
+            EXPECT_EQ(std::get<std::int64_t>(earned.back().Find("amount")->value), row.rubies);
+        }
+    }
+}
+
+TEST_F(MainMenuTest, TheCreditIsSavedAndCountsRealTimeWhileTheClockIsFrozen)
+{
+    catalogue->lastestPassedLevel = PassedLevel(1, 1);
+    catalogue->collectedGold = 40;
+    const int gold = store->Gold();
+    LoadMenu();
+    std::filesystem::remove(dataDir.Path() / game::DataController::kSaveFileName);
+    engine.Time().SetTimeScale(0.0f);
+    StepSeconds(1.0f);
+    EXPECT_EQ(store->Gold(), gold + 40);
+    EXPECT_TRUE(DataFileExists(game::DataController::kSaveFileName));
+}
+
+TEST_F(MainMenuTest, NothingIsCreditedAfterALostLevel)
+{
+    const int gold = store->Gold();
+    const int rubies = store->Ruby();
+    MainMenuController& menu = LoadMenu();
+    EXPECT_FALSE(menu.IsCrediting());
+    StepSeconds(1.5f);
+    EXPECT_EQ(store->Gold(), gold);
+    EXPECT_EQ(store->Ruby(), rubies);
+    EXPECT_EQ(store->GetLevelState(1, 1), 0);
+    EXPECT_TRUE(EarnRuby().empty());
+}
+
+TEST_F(MainMenuTest, ALevelButtonWaitsUntilTheCreditIsPaid)
+{
+    catalogue->lastestPassedLevel = PassedLevel(1, 1);
+    catalogue->collectedGold = 60;
+    const int gold = store->Gold();
+    LoadMenu();
+    ASSERT_TRUE(Tap("LevelButton_1_1"));
+    EXPECT_EQ(store->Energy(), game::StoreEconomy::kMaxEnergy);
+    EXPECT_TRUE(levelSelects.received.empty());
+    StepSeconds(1.0f);
+    EXPECT_EQ(store->Gold(), gold + 60);
+    EXPECT_EQ(ActiveScene(), "MainMenu");
+}
+
+// --- The list and the heads-up bar ---
+
+TEST_F(MainMenuTest, TheListShowsEveryPassedLevelAndTheNextOne)
+{
+    struct ListCase {
+        const char* name;
+        std::vector<int> passed;
+        std::vector<std::string> shown;
+        std::vector<std::string> hidden;
+    };
+    const ListCase cases[] = {
+        {"a fresh save shows the first level", {}, {"LevelButton_1_1"}, {"LevelButton_1_2"}},
+        {"one win opens the second", {1}, {"LevelButton_1_1", "LevelButton_1_2"}, {"LevelButton_1_3"}},
+        {"the list ends with the restaurant", {1, 2, 3}, {"LevelButton_1_1", "LevelButton_1_3"}, {"LevelButton_1_4"}},
+    };
+    for (const ListCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        for (int levelId = 1; levelId <= 3; ++levelId) {
+            store->SetLevelState(1, levelId, 0);
+        }
+        for (int levelId : row.passed) {
+            store->SetLevelState(1, levelId, 1);
+        }
+        LoadMenu();
+        for (const std::string& name : row.shown) {
+            EXPECT_NE(engine.FindObject(name), nullptr) << name;
+        }
+        for (const std::string& name : row.hidden) {
+            EXPECT_EQ(engine.FindObject(name), nullptr) << name;
+        }
+    }
+}
+
+TEST_F(MainMenuTest, ARowNamesItsLevelAndShowsItsStars)
+{
+    store->SetLevelState(1, 1, 2);
+    LoadMenu();
+    engine::Object* row = engine.FindObject("LevelButton_1_1");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->FindDeep("Label")->GetComponent<engine::Text>()->text, "Test Diner 1-1");
+    EXPECT_EQ(row->FindDeep("Stars")->GetComponent<engine::Text>()->text,
+              "<color=#FFD166>\u2605</color><color=#FFD166>\u2605</color><color=#1D6F65>\u2605</color>");
+}
+
+TEST_F(MainMenuTest, TheHeadsUpBarFollowsTheStoresChanges)
+{
+    MainMenuController& menu = LoadMenu();
+    EXPECT_EQ(menu.energyText->text, "5/5");
+    store->SetGold(777);
+    store->SetRuby(12);
+    EXPECT_EQ(menu.goldText->text, "777");
+    EXPECT_EQ(menu.rubyText->text, "12");
+}
+
+// --- Level start ---
+
+TEST_F(MainMenuTest, ALevelButtonSpendsEnergyAndBoostersSavesAndLoadsTheRestaurant)
+{
+    store->AddItem(kBooster, 2);
+    catalogue->items = {kBooster};
+    catalogue->lastestPassedLevel = std::nullopt;
+    catalogue->collectedGold = 15;
+    MainMenuController& menu = LoadMenu();
+    StepSeconds(1.0f);
+    std::filesystem::remove(dataDir.Path() / game::DataController::kSaveFileName);
+
+    ASSERT_TRUE(Tap("LevelButton_1_1"));
+    EXPECT_EQ(store->Energy(), game::StoreEconomy::kMaxEnergy - 1);
+    EXPECT_EQ(store->GetItemQuantity(kBooster), 1);
+    ASSERT_TRUE(catalogue->currentLevel.has_value());
+    EXPECT_EQ(catalogue->currentLevel->chapter, 1);
+    EXPECT_EQ(catalogue->currentLevel->id, 1);
+    EXPECT_EQ(catalogue->collectedGold, 0);
+    EXPECT_EQ(levelSelects.received, (std::vector<std::pair<int, int>>{{1, 1}}));
+    EXPECT_TRUE(DataFileExists(game::DataController::kSaveFileName));
+    EXPECT_TRUE(menu.IsListLocked());
+
+    // The list is locked until the scene changes: a second press spends nothing.
+    ASSERT_TRUE(Tap("LevelButton_1_1"));
+    EXPECT_EQ(store->Energy(), game::StoreEconomy::kMaxEnergy - 1);
+    EXPECT_EQ(levelSelects.received.size(), 1u);
+
+    StepSeconds(3.0f);
+    EXPECT_EQ(ActiveScene(), "Restaurant1");
+}
+
+TEST_F(MainMenuTest, WithoutEnergyTheToastSaysSoAndNothingIsSpent)
+{
+    store->SetEnergy(0);
+    store->AddItem(kBooster, 2);
+    catalogue->items = {kBooster};
+    MainMenuController& menu = LoadMenu();
+
+    ASSERT_TRUE(Tap("LevelButton_1_1"));
+    auto* toast = engine.FindObjectOfType<game::ItemMessagePanel>();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->IsShown());
+    EXPECT_EQ(toast->itemMessage->text, "Out of energy");
+    EXPECT_EQ(store->Energy(), 0);
+    EXPECT_EQ(store->GetItemQuantity(kBooster), 2);
+    EXPECT_FALSE(menu.IsListLocked());
+    StepSeconds(2.0f);
+    EXPECT_EQ(ActiveScene(), "MainMenu");
+}
+
+TEST_F(MainMenuTest, UnlimitedEnergyStartsALevelWithoutSpendingAny)
+{
+    store->SetEnergy(0);
+    store->AddUnlimitedEnergy(30);
+    LoadMenu();
+    ASSERT_TRUE(Tap("LevelButton_1_1"));
+    EXPECT_EQ(store->Energy(), 0);
+    StepSeconds(3.0f);
+    EXPECT_EQ(ActiveScene(), "Restaurant1");
+}
+
+TEST_F(MainMenuTest, ALevelWhoseSceneIsNotAGameSceneStaysInTheMenuAndSpendsNothing)
+{
+    // 1-2 never won plays its tutorial variant "Restaurant1_2", which this build does not have.
+    store->SetLevelState(1, 1, 1);
+    MainMenuController& menu = LoadMenu();
+    ASSERT_TRUE(Tap("LevelButton_1_2"));
+    EXPECT_TRUE(log.Contains("Restaurant1_2"));
+    EXPECT_EQ(store->Energy(), game::StoreEconomy::kMaxEnergy);
+    EXPECT_FALSE(menu.IsListLocked());
+    StepSeconds(2.0f);
+    EXPECT_EQ(ActiveScene(), "MainMenu");
+}
+
+TEST_F(MainMenuTest, ABoosterLessonGrantsItsBoosterOnceBeforeLoadingItsVariant)
+{
+    engine.Scenes().Register("Restaurant1_3", [](engine::Scene&) {});
+    MainMenuController& menu = LoadMenu();
+    ASSERT_FALSE(store->HasClaimFree(kLessonBooster));
+    menu.OnClickLevel(1, 10);
+    EXPECT_EQ(store->GetItemQuantity(kLessonBooster), game::LevelStartScene::kFreeBoosterAmount);
+    EXPECT_TRUE(store->HasClaimFree(kLessonBooster));
+    StepSeconds(3.0f);
+    EXPECT_EQ(ActiveScene(), "Restaurant1_3");
+
+    // Claimed: the lesson's level now plays the restaurant's own scene.
+    EXPECT_EQ(game::LevelStartScene::Choose(*store, 1, 10).sceneName, "Restaurant1");
+}
+
+TEST_F(MainMenuTest, TheSceneOfALevelIsTheRestaurantsOrItsTutorialVariant)
+{
+    struct SceneCase {
+        const char* name;
+        int chapter;
+        int levelId;
+        int storedStages;
+        const char* scene;
+        bool freeBooster;
+    };
+    const SceneCase cases[] = {
+        {"a plain level plays the restaurant's scene", 1, 1, 0, "Restaurant1", false},
+        {"a tutorial level never won plays its variant", 1, 2, 0, "Restaurant1_2", false},
+        {"a tutorial level once won plays the restaurant's scene", 1, 2, 1, "Restaurant1", false},
+        {"a booster lesson with its gift unclaimed gives the booster", 1, 10, 0, "Restaurant1_3", true},
+        {"a booster lesson whose gift has no state counts as claimed", 2, 25, 0, "", false},
+        {"a restaurant that is not configured has no scene", 13, 1, 0, "", false},
+    };
+    for (const SceneCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        store->SetLevelState(row.chapter, row.levelId, row.storedStages);
+        const game::LevelStartScene::Choice choice = game::LevelStartScene::Choose(*store, row.chapter, row.levelId);
+        EXPECT_EQ(choice.sceneName, row.scene);
+        EXPECT_EQ(choice.freeBooster.has_value(), row.freeBooster);
+    }
+}
+
+}  // namespace
