@@ -39,26 +39,26 @@ void ItemState::WriteJson(json::Json& j) const
     json::Write(j, "hasClaimFree", hasClaimFree);
 }
 
-// --- MachineState ----------------------------------------------------------
+// --- MachineState and IngredientState -------------------------------------
 
-MachineState::MachineState(int machineId, int machineLevel, int machineTimeStamp, bool machineUpgrading)
-    : id(machineId), isUpgrading(machineUpgrading)
+UpgradeState::UpgradeState(int stateId, int stateLevel, int stateTimeStamp, bool upgrading)
+    : id(stateId), isUpgrading(upgrading)
 {
-    SetLevel(machineLevel);
-    SetTimeStamp(machineTimeStamp);
+    SetLevel(stateLevel);
+    SetTimeStamp(stateTimeStamp);
 }
 
-void MachineState::SetLevel(int value)
+void UpgradeState::SetLevel(int value)
 {
     level = ClampInt(value, kMinLevel, kMaxLevel);
 }
 
-void MachineState::SetTimeStamp(int value)
+void UpgradeState::SetTimeStamp(int value)
 {
     timeStamp = std::max(0, value);
 }
 
-void MachineState::ReadJson(const json::Json& j)
+void UpgradeState::ReadJson(const json::Json& j)
 {
     json::Read(j, "id", id);
     json::Read(j, "level", level);
@@ -68,45 +68,7 @@ void MachineState::ReadJson(const json::Json& j)
     SetTimeStamp(timeStamp);
 }
 
-void MachineState::WriteJson(json::Json& j) const
-{
-    json::Write(j, "id", id);
-    json::Write(j, "level", level);
-    json::Write(j, "timeStamp", timeStamp);
-    json::Write(j, "isUpgrading", isUpgrading);
-}
-
-// --- IngredientState -------------------------------------------------------
-
-IngredientState::IngredientState(int ingredientId, int ingredientLevel, int ingredientTimeStamp,
-                                 bool ingredientUpgrading)
-    : id(ingredientId), isUpgrading(ingredientUpgrading)
-{
-    SetLevel(ingredientLevel);
-    SetTimeStamp(ingredientTimeStamp);
-}
-
-void IngredientState::SetLevel(int value)
-{
-    level = ClampInt(value, kMinLevel, kMaxLevel);
-}
-
-void IngredientState::SetTimeStamp(int value)
-{
-    timeStamp = std::max(0, value);
-}
-
-void IngredientState::ReadJson(const json::Json& j)
-{
-    json::Read(j, "id", id);
-    json::Read(j, "level", level);
-    json::Read(j, "timeStamp", timeStamp);
-    json::Read(j, "isUpgrading", isUpgrading);
-    SetLevel(level);
-    SetTimeStamp(timeStamp);
-}
-
-void IngredientState::WriteJson(json::Json& j) const
+void UpgradeState::WriteJson(json::Json& j) const
 {
     json::Write(j, "id", id);
     json::Write(j, "level", level);

@@ -30,8 +30,9 @@ struct ItemState {
     void WriteJson(json::Json& j) const;
 };
 
-// The saved state of one machine: its level (1..3) and a running upgrade delivery.
-struct MachineState {
+// The saved state of one upgradable thing (a machine or an ingredient): its
+// level (1..3) and a running upgrade delivery.
+struct UpgradeState {
     static constexpr int kMinLevel = 1;
     static constexpr int kMaxLevel = 3;
 
@@ -40,9 +41,9 @@ struct MachineState {
     int timeStamp = 0;  // whole seconds of the store's time base
     bool isUpgrading = false;
 
-    MachineState() = default;
+    UpgradeState() = default;
     // Levels are kept in 1..3 and stamps at 0 or later, also for a configured level of 0.
-    MachineState(int machineId, int machineLevel, int machineTimeStamp, bool machineUpgrading);
+    UpgradeState(int stateId, int stateLevel, int stateTimeStamp, bool upgrading);
 
     int Level() const { return level; }
     void SetLevel(int value);
@@ -56,28 +57,14 @@ struct MachineState {
     void WriteJson(json::Json& j) const;
 };
 
+// The saved state of one machine.
+struct MachineState : UpgradeState {
+    using UpgradeState::UpgradeState;
+};
+
 // The saved state of one ingredient; the same shape and clamps as a machine.
-struct IngredientState {
-    static constexpr int kMinLevel = 1;
-    static constexpr int kMaxLevel = 3;
-
-    int id = 0;
-    int level = kMinLevel;
-    int timeStamp = 0;
-    bool isUpgrading = false;
-
-    IngredientState() = default;
-    IngredientState(int ingredientId, int ingredientLevel, int ingredientTimeStamp, bool ingredientUpgrading);
-
-    int Level() const { return level; }
-    void SetLevel(int value);
-    int TimeStamp() const { return timeStamp; }
-    void SetTimeStamp(int value);
-    bool IsUpgrading() const { return isUpgrading; }
-    void SetIsUpgrading(bool value) { isUpgrading = value; }
-
-    void ReadJson(const json::Json& j);
-    void WriteJson(json::Json& j) const;
+struct IngredientState : UpgradeState {
+    using UpgradeState::UpgradeState;
 };
 
 // The saved state of one level: how many of its three stages were passed.
