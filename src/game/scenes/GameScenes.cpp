@@ -6,6 +6,8 @@
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/LoginScene.h"
 #include "game/scenes/MainMenuScene.h"
+#include "game/scenes/kitchen/KitchenFixtureScene.h"
+#include "game/scenes/kitchen/KitchenScene.h"
 #include "platform/engine/Engine.h"
 
 namespace game {
@@ -17,6 +19,8 @@ void RegisterScenes(engine::Engine& engine)
     scenes.Register(std::string(LoginScene::kName), LoginScene::Build);
     scenes.Register(std::string(LoadingScene::kName), LoadingScene::Build);
     scenes.Register(std::string(MainMenuScene::kName), MainMenuScene::Build);
+    scenes.Register(std::string(KitchenFixtureScene::kName), KitchenFixtureScene::Build);
+    scenes.Register(std::string(KitchenScene::kPreviewName), KitchenScene::BuildPreview1);
 }
 
 }  // namespace game

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace engine {
+class Engine;
+class TemplateRegistry;
+}
+
+namespace game {
+
+// One unit of a kitchen: which template builds it, where it stands and what it is wired to.
+// Ids that do not apply to the unit's kind stay 0.
+struct KitchenUnit {
+    std::string name;
+    std::string templateName;
+    engine::Vec2 position;
+    float scale = 1.0f;
+    // Machine id in the restaurant configuration (stations, plates).
+    int machineId = 0;
+    // The food a station makes.
+    int foodId = 0;
+    // The ingredient a dispenser or topping hands out.
+    int ingredientId = 0;
+    // Names of other units: the plates a station or topping serves, the stations a dispenser feeds.
+    std::vector<std::string> plates;
+    std::vector<std::string> machines;
+};
+
+// A kitchen as data (data/layouts/<name>.json): every unit with its position, bounded so the whole
+// kitchen fits the camera. Bad entries are logged and skipped, never guessed at.
+class KitchenLayout {
+public:
+    // The camera shows y from -5 to 5 and x from -8.9 to 8.9 at 16:9.
+    static constexpr float kHalfHeight = 5.0f;
+    static constexpr float kHalfWidth = 8.9f;
+
+    static std::string ResourceFor(std::string_view layoutName);
+    static std::string RestaurantLayoutName(int restaurantId);
+
+    // Skips (log line each) units without a name or template, duplicate names and units outside the
+    // camera; drops references to units the layout does not hold. Text that does not parse gives an
+    // empty layout.
+    static KitchenLayout FromJson(std::string_view text, std::string_view source = "kitchen layout");
+    // The built-in layout of that name through the files service; empty (log line) when unreadable.
+    static KitchenLayout Load(engine::Engine& engine, std::string_view layoutName);
+
+    // Drops the units whose template is not registered, with a log line each; returns their names.
+    std::vector<std::string> KeepRegistered(const engine::TemplateRegistry& templates);
+
+    const std::vector<KitchenUnit>& Units() const { return m_units; }
+    const KitchenUnit* FindUnit(std::string_view name) const;
+    bool Empty() const { return m_units.empty(); }
+    // The restaurant whose recipes the kitchen cooks (0 when the layout names none).
+    int RestaurantId() const { return m_restaurantId; }
+
+    static bool FitsCamera(engine::Vec2 position);
+
+private:
+    void DropDanglingReferences(std::string_view source);
+
+    std::vector<KitchenUnit> m_units;
+    int m_restaurantId = 0;
+};
+
+}  // namespace game

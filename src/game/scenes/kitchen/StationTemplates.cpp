@@ -1,0 +1,104 @@
+#include "game/scenes/kitchen/StationTemplates.h"
+
+#include <functional>
+#include <string>
+
+#include "game/kitchen/IceCreamMachine.h"
+#include "game/kitchen/MachineAnimationController.h"
+#include "game/kitchen/PizzaMachine.h"
+#include "game/kitchen/SoupMachine.h"
+#include "game/kitchen/WaterMachine.h"
+#include "game/kitchen/YakitoriMachineController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/TemplateRegistry.h"
+#include "platform/engine/anim/SkeletonAnimation.h"
+#include "platform/engine/graphics/SpriteRenderer.h"
+#include "platform/engine/physics/Collider2D.h"
+
+namespace game {
+namespace {
+
+constexpr engine::Vec2 kBodySize{1.6f, 1.4f};
+constexpr engine::Vec2 kFoodSize{0.9f, 0.9f};
+constexpr engine::Vec2 kLabelSize{1.6f, 0.3f};
+constexpr engine::Vec3 kClockOffset{0.0f, 1.0f, 0.0f};
+constexpr engine::Vec3 kLabelOffset{0.0f, -0.55f, 0.0f};
+constexpr engine::Vec3 kFoodOffset{0.0f, 0.1f, 0.0f};
+// Stations draw above the counter units, below foods on plates and clocks.
+constexpr int kBodySortingOrder = 10;
+constexpr int kLabelSortingOrder = 11;
+constexpr int kFoodSortingOrder = 12;
+constexpr int kLevels = 3;
+
+struct StationKind {
+    const char* name;
+    const char* label;
+    const char* emoji;
+    unsigned colour;
+    // Adds the station and wires its clock anchor.
+    std::function<void(engine::Object&, engine::Object& clockPos)> add;
+};
+
+void AddRenderer(engine::Object& object, engine::Sprite sprite, engine::Vec2 size, int order)
+{
+    auto* renderer = object.AddComponent<engine::SpriteRenderer>();
+    renderer->sprite = std::move(sprite);
+    renderer->size = size;
+    renderer->sortingOrder = order;
+}
+
+engine::SkeletonData StationSkeleton()
+{
+    engine::SkeletonData data;
+    for (const char* anim : {"idle", "lv1", "lv2", "lv3", "lv4"}) {
+        data.animations.push_back({anim, 1.0f});
+    }
+    for (int level = 1; level <= kLevels; ++level) {
+        data.skins.push_back(std::to_string(level));
+    }
+    return data;
+}
+
+template <typename T>
+std::function<void(engine::Object&, engine::Object&)> Adder()
+{
+    return [](engine::Object& root, engine::Object& clockPos) { root.AddComponent<T>()->clockPos = &clockPos; };
+}
+
+void Build(engine::Object& root, const StationKind& kind)
+{
+    AddRenderer(root, engine::Sprite::Rounded(engine::Color::Hex(kind.colour)), kBodySize, kBodySortingOrder);
+    root.AddComponent<engine::BoxCollider2D>()->size = kBodySize;
+    auto* skeleton = root.AddComponent<engine::SkeletonAnimation>();
+    skeleton->skeletonData = StationSkeleton();
+    root.AddComponent<MachineAnimationController>()->skeletonAnimation = skeleton;
+
+    engine::Object* food = root.CreateChild(std::string(StationTemplates::kFoodChild));
+    food->SetLocalPosition(kFoodOffset);
+    AddRenderer(*food, engine::Sprite::Emoji(kind.emoji), kFoodSize, kFoodSortingOrder);
+    engine::Object* label = root.CreateChild("Label");
+    label->SetLocalPosition(kLabelOffset);
+    AddRenderer(*label, engine::Sprite::Label(kind.label), kLabelSize, kLabelSortingOrder);
+    engine::Object* clockPos = root.CreateChild(std::string(StationTemplates::kClockChild));
+    clockPos->SetLocalPosition(kClockOffset);
+    kind.add(root, *clockPos);
+}
+
+}  // namespace
+
+void StationTemplates::Register(engine::Engine& engine)
+{
+    const StationKind kinds[] = {
+        {"SoupMachine", "Soup", "\xF0\x9F\x8D\xB2", 0xFFCC80, Adder<SoupMachine>()},
+        {"IceCreamMachine", "Ice cream", "\xF0\x9F\x8D\xA6", 0xF8BBD0, Adder<IceCreamMachine>()},
+        {"WaterMachine", "Drinks", "\xE2\x98\x95", 0xB3E5FC, Adder<WaterMachine>()},
+        {"PizzaMachine", "Pizza oven", "\xF0\x9F\x8D\x95", 0xFFAB91, Adder<PizzaMachine>()},
+        {"YakitoriMachineController", "Skewers", "\xF0\x9F\x8D\xA2", 0xBCAAA4, Adder<YakitoriMachineController>()},
+    };
+    for (const StationKind& kind : kinds) {
+        engine.Templates().Register(kind.name, [kind](engine::Object& root) { Build(root, kind); });
+    }
+}
+
+}  // namespace game
