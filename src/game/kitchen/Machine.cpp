@@ -68,32 +68,10 @@ void Machine::SetRestScale(engine::Vec3 scale)
 
 void Machine::PlayScalePulse()
 {
-    engine::Object& object = GetObject();
     if (!m_restCaptured) {
-        SetRestScale(object.LocalScale());
+        SetRestScale(GetObject().LocalScale());
     }
-    engine::Engine& engine = GetEngine();
-    engine::TweenManager& tweens = engine.Tweens();
-    // A pulse in flight is dropped and the new one starts from rest, so quick taps never ratchet
-    // the station larger.
-    tweens.Kill(m_pulseTween);
-    tweens.Kill(m_pulseReturn);
-    object.SetLocalScale(m_restScale);
-
-    const engine::Vec3 rest = m_restScale;
-    const engine::Vec3 peak{rest.x * kPulseScale, rest.y * kPulseScale, rest.z};
-    auto apply = [this](engine::Vec3 scale) { GetObject().SetLocalScale(scale); };
-    const std::string stamp = std::to_string(engine.Rand().Range(0, 100)) + std::to_string(engine.Time().Time());
-    engine::TweenRef back = tweens.Vector3(*this, peak, rest, kPulseHalfDuration, apply)
-                                .SetEase(engine::Ease::InQuint)
-                                .SetKey("MachineBack" + stamp)
-                                .OnComplete([this, rest] { GetObject().SetLocalScale(rest); });
-    engine::TweenRef out = tweens.Vector3(*this, rest, peak, kPulseHalfDuration, apply)
-                               .SetEase(engine::Ease::OutQuint)
-                               .SetKey("Machine" + stamp);
-    out.Then(back);
-    m_pulseTween = out.Id();
-    m_pulseReturn = back.Id();
+    m_pulse.Play(*this, m_restScale, "Machine");
 }
 
 void Machine::StartWorking(float duration)

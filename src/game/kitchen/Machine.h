@@ -4,6 +4,7 @@
 
 #include "game/core/IMessageHandle.h"
 #include "game/kitchen/MachineStates.h"
+#include "game/kitchen/ScalePulse.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Trackable.h"
@@ -27,8 +28,7 @@ class MessageManager;
 class Machine : public engine::Component, public IMessageHandle, public engine::ISelectHandler {
 public:
     // Tap feedback: 1.05 times the rest scale on x and y, 0.1 s out and 0.1 s back.
-    static constexpr float kPulseScale = 1.05f;
-    static constexpr float kPulseHalfDuration = 0.1f;
+    static constexpr float kPulseScale = ScalePulse::kScale;
 
     int id = 100;
     int foodId = 0;
@@ -115,8 +115,7 @@ private:
     engine::WeakRef<MessageManager> m_bus;
     engine::Vec3 m_restScale = engine::Vec3::One();
     bool m_restCaptured = false;
-    engine::TweenId m_pulseTween = 0;
-    engine::TweenId m_pulseReturn = 0;
+    ScalePulse m_pulse;
 };
 
 }  // namespace game

@@ -9,7 +9,7 @@ class Component;
 
 namespace game {
 
-// The tap feedback of dispensers: the owner's local scale goes to 1.05 times its rest scale on x
+// The tap feedback of stations and dispensers: the owner's local scale goes to 1.05 times its rest scale on x
 // and y in 0.1 s and back in 0.1 s. A pulse in flight is dropped and the new one starts from rest,
 // so quick taps never ratchet the unit larger.
 class ScalePulse {
