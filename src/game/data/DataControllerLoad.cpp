@@ -157,34 +157,19 @@ void DataController::LoadSaveFile()
         return;
     }
 
-    const SaveFile::ReadResult read = m_saveFile.Read(*files);
-    switch (read.status) {
-    case SaveFile::ReadStatus::Missing:
-        LOG_INFO << "No " << kSaveFileName << " yet; starting a new save";
-        ResetData();
-        return;
-    case SaveFile::ReadStatus::Unopenable:
-        // The old progress may still be there; never write over it.
-        m_saveFile.BlockWrites(read.error);
-        gameData = BuildNewSave();
-        return;
-    case SaveFile::ReadStatus::Damaged:
-        m_saveFile.MoveAside(*files, read.error);
-        ResetData();
-        return;
-    case SaveFile::ReadStatus::Read:
-        break;
-    }
-
-    try {
-        GameData loaded = GameData::FromJsonText(read.text);
+    const SaveFile::LoadOutcome outcome = m_saveFile.Load(*files, [&](const std::string& text) {
+        GameData loaded = GameData::FromJsonText(text);
         const std::vector<LevelData> levels =
             LevelDataController::ReadLevelFolder(*files, LevelDataController::kLevelsFolder);
         loaded.UpdateGameData(itemsData, restaurantDatas, levels, DefaultAchievements());
         gameData = std::move(loaded);
-    } catch (const std::exception& error) {
-        m_saveFile.MoveAside(*files, error.what());
+    });
+    if (outcome == SaveFile::LoadOutcome::NewSave) {
         ResetData();
+        return;
+    }
+    if (outcome == SaveFile::LoadOutcome::NewSaveInMemory) {
+        gameData = BuildNewSave();
         return;
     }
     // The login step hands a guest's device id over before loading; keep it when the file has none.

@@ -169,24 +169,8 @@ void EventDataController::LoadData()
         gameData = BuildNewRecord();
         return;
     }
-    const SaveFile::ReadResult read = m_saveFile.Read(*files);
-    switch (read.status) {
-    case SaveFile::ReadStatus::Missing:
-        ResetData();
-        return;
-    case SaveFile::ReadStatus::Unopenable:
-        m_saveFile.BlockWrites(read.error);
-        gameData = BuildNewRecord();
-        return;
-    case SaveFile::ReadStatus::Damaged:
-        m_saveFile.MoveAside(*files, read.error);
-        ResetData();
-        return;
-    case SaveFile::ReadStatus::Read:
-        break;
-    }
-    try {
-        GameData loaded = GameData::FromJsonText(read.text);
+    const SaveFile::LoadOutcome outcome = m_saveFile.Load(*files, [&](const std::string& text) {
+        GameData loaded = GameData::FromJsonText(text);
         AchivementDatas achievements;
         if (const auto* controller = AchivementController::Instance(GetEngine())) {
             achievements = controller->GetDefaultAchievement();
@@ -195,9 +179,11 @@ void EventDataController::LoadData()
                               LevelDataController::ReadLevelFolder(*files, LevelDataController::kEventLevelsFolder),
                               achievements);
         gameData = std::move(loaded);
-    } catch (const std::exception& error) {
-        m_saveFile.MoveAside(*files, error.what());
+    });
+    if (outcome == SaveFile::LoadOutcome::NewSave) {
         ResetData();
+    } else if (outcome == SaveFile::LoadOutcome::NewSaveInMemory) {
+        gameData = BuildNewRecord();
     }
 }
 

@@ -37,6 +37,32 @@ SaveFile::ReadResult SaveFile::Read(const services::Files& files) const
     return result;
 }
 
+SaveFile::LoadOutcome SaveFile::Load(const services::Files& files,
+                                     const std::function<void(const std::string&)>& adopt)
+{
+    const ReadResult read = Read(files);
+    switch (read.status) {
+    case ReadStatus::Missing:
+        LOG_INFO << "No " << m_fileName << " yet; starting a new save";
+        return LoadOutcome::NewSave;
+    case ReadStatus::Unopenable:
+        BlockWrites(read.error);
+        return LoadOutcome::NewSaveInMemory;
+    case ReadStatus::Damaged:
+        MoveAside(files, read.error);
+        return LoadOutcome::NewSave;
+    case ReadStatus::Read:
+        break;
+    }
+    try {
+        adopt(read.text);
+    } catch (const std::exception& error) {
+        MoveAside(files, error.what());
+        return LoadOutcome::NewSave;
+    }
+    return LoadOutcome::Loaded;
+}
+
 void SaveFile::MoveAside(const services::Files& files, std::string_view reason)
 {
     const std::string aside = m_path + std::string(kDamagedSuffix);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,13 @@ public:
     const std::string& FileName() const { return m_fileName; }
 
     ReadResult Read(const services::Files& files) const;
+
+    // What a store does after loading its file.
+    enum class LoadOutcome { Loaded, NewSave, NewSaveInMemory };
+    // Reads the file and hands its text to `adopt`, which builds the live record (and may throw
+    // on a record it cannot read). A missing file asks for a new save; a damaged one is moved
+    // aside first; one that cannot be opened is kept, and the new save is never written over it.
+    LoadOutcome Load(const services::Files& files, const std::function<void(const std::string&)>& adopt);
     // Moves the damaged file to <name>.bad (replacing an older one) and logs where it went.
     // When it cannot be moved, later writes are refused so it survives.
     void MoveAside(const services::Files& files, std::string_view reason);
