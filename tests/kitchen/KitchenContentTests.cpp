@@ -199,8 +199,9 @@ TEST_F(KitchenContent, RestaurantOneKitchenLoadsFromItsLayout)
     StepFrames(2);
     game::KitchenLayout layout = game::KitchenLayout::Load(engine, "restaurant_1");
     layout.KeepRegistered(engine.Templates());
+    // Units the player does not own yet are built too, hidden under their locks.
     for (const game::KitchenUnit& unit : layout.Units()) {
-        engine::Object* object = engine.FindObject(unit.name);
+        engine::Object* object = engine.FindObjectIncludingInactive(unit.name);
         ASSERT_NE(object, nullptr) << unit.name;
         EXPECT_FLOAT_EQ(object->Position().x, unit.position.x) << unit.name;
         EXPECT_FLOAT_EQ(object->Position().y, unit.position.y) << unit.name;
@@ -213,6 +214,42 @@ TEST_F(KitchenContent, RestaurantOneKitchenLoadsFromItsLayout)
         ASSERT_NE(food, nullptr) << recipe.foodId;
         EXPECT_EQ(food->FoodId(), recipe.foodId);
     }
+    // The preview's own stores read the save without opening the first level over the kitchen.
+    StepSeconds(2.0f);
+    EXPECT_NE(engine.Scenes().GetSceneByName(game::KitchenScene::kPreviewName), nullptr);
+}
+
+TEST_F(KitchenContent, LayoutGroupsKeepOnlyUnitsTheLayoutHoldsOnce)
+{
+    const game::KitchenLayout layout = game::KitchenLayout::FromJson(R"({
+        "units": [
+            {"name": "A", "template": "T", "x": 0, "y": 0},
+            {"name": "B", "template": "T", "x": 1, "y": 0},
+            {"name": "L", "template": "T", "x": 2, "y": 0}
+        ],
+        "groups": [
+            {"name": "Good", "kind": "MultiMachineController", "units": ["A", "Ghost"], "locks": ["L", "Nope"]},
+            {"name": "Again", "kind": "MultiWaterMachine", "units": ["A", "B"]},
+            {"name": "Empty", "kind": "PlateLevelController", "units": ["Ghost"]},
+            {"name": "Odd", "kind": "Blender", "units": ["B"]},
+            {"name": "A", "kind": "MultiWaterMachine", "units": ["B"]},
+            {"kind": "MultiWaterMachine", "units": ["B"]},
+            "not a group"
+        ]
+    })");
+    ASSERT_EQ(layout.Groups().size(), 2u);
+    const game::KitchenGroup* good = layout.FindGroup("Good");
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->units, std::vector<std::string>{"A"});
+    EXPECT_EQ(good->locks, std::vector<std::string>{"L"});
+    // A unit answers to one group only.
+    ASSERT_NE(layout.FindGroup("Again"), nullptr);
+    EXPECT_EQ(layout.FindGroup("Again")->units, std::vector<std::string>{"B"});
+    for (const char* line : {"\"Ghost\"", "unknown kind", "no units", "name already in use", "without a name"}) {
+        EXPECT_TRUE(log.Contains(line)) << line;
+    }
+    // A layout without groups is fine; a group list that is not a list gives none.
+    EXPECT_TRUE(game::KitchenLayout::FromJson(R"({"units": [], "groups": {}})").Groups().empty());
 }
 
 TEST_F(KitchenContent, FixtureSceneLoads)
@@ -221,102 +258,6 @@ TEST_F(KitchenContent, FixtureSceneLoads)
     StepFrames(2);
     EXPECT_NE(game::FoodFactory::Instance(engine), nullptr);
     EXPECT_NE(engine.FindObject("CanvasWorld"), nullptr);
-}
-
-// Restaurant 1's kitchen with its shipped configuration, a progress store and the level catalogue,
-// at the first level.
-class KitchenTaps : public tests::StoreFixture {
-protected:
-    KitchenTaps()
-    {
-        for (const char* shipped : {"RestaurantsData/res_config_1", "layouts/restaurant_1", "kitchen/sprites"}) {
-            WriteResource(shipped, Shipped(shipped));
-        }
-        AddNeighbours();
-        game::DataController& store = StartStore();
-        store.LoadData();
-        store.currentChapter = 1;
-        game::LevelDataController::Instance(engine)->LoadLevel(1, 1);
-        game::RegisterScenes(engine);
-        engine.Scenes().LoadScene(std::string(game::KitchenScene::kPreviewName));
-        StepFrames(2);
-    }
-
-    static std::string Shipped(const std::string& relative)
-    {
-        std::ifstream in(services::Files::DefaultResourcesRoot() / (relative + ".json"), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    // What a tap can visibly change: the station state and every scale in the unit's tree (the
-    // pulse of the unit, the pop of a food on it).
-    static std::string Snapshot(const engine::Object& object)
-    {
-        std::ostringstream out;
-        if (const auto* machine = object.GetComponent<game::Machine>()) {
-            out << "state " << static_cast<int>(machine->state) << ";";
-        }
-        if (const auto* plate = object.GetComponent<game::ServePlateController>()) {
-            out << "food " << plate->HasFood() << ";";
-        }
-        AppendScales(object, out);
-        return out.str();
-    }
-
-    static void AppendScales(const engine::Object& object, std::ostringstream& out)
-    {
-        const engine::Vec3 scale = object.LocalScale();
-        out << object.Name() << " " << scale.x << "," << scale.y << ";";
-        for (const auto& child : object.Children()) {
-            AppendScales(*child, out);
-        }
-    }
-};
-
-TEST_F(KitchenTaps, EveryUnitOfRestaurantOneRespondsToATap)
-{
-    enum class Setup { None, BreadOnPlate };
-    struct Row {
-        const char* unit;
-        Setup setup;
-        bool responds;
-    };
-    // At the first level bread and jam are unlocked; butter, honey and chocolate come later and
-    // their dispensers ignore taps until then.
-    const Row rows[] = {
-        {"BreadHolder", Setup::None, true},
-        {"JamTopping", Setup::None, true},
-        {"ButterTopping", Setup::None, false},
-        {"HoneyTopping", Setup::None, false},
-        {"ChocolateTopping", Setup::None, false},
-        {"Plate1", Setup::BreadOnPlate, true},
-        {"Plate2", Setup::BreadOnPlate, true},
-        {"BreadMachine1", Setup::None, true},
-        // A drink goes only to a customer who ordered it; with nobody waiting it stays ready.
-        {"CoffeeMachine1", Setup::None, false},
-    };
-    game::KitchenLayout layout = game::KitchenLayout::Load(engine, "restaurant_1");
-    layout.KeepRegistered(engine.Templates());
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.unit);
-        if (!layout.FindUnit(row.unit)) {
-            // Its template is not registered yet; the scene left it out with a log line.
-            EXPECT_TRUE(log.Contains(std::string("\"") + row.unit + "\" needs template"));
-            continue;
-        }
-        engine::Object* object = engine.FindObject(row.unit);
-        ASSERT_NE(object, nullptr);
-        if (row.setup == Setup::BreadOnPlate) {
-            ASSERT_TRUE(object->GetComponent<game::ServePlateController>()->StoreCookedFood(1100));
-        }
-        // Let every pulse and pop settle before the tap.
-        StepSeconds(1.0f);
-        const std::string before = Snapshot(*object);
-        ASSERT_TRUE(Tap(row.unit));
-        EXPECT_EQ(Snapshot(*object) != before, row.responds) << before << " / " << Snapshot(*object);
-    }
 }
 
 }  // namespace

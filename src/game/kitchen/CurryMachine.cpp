@@ -1,9 +1,5 @@
 #include "game/kitchen/CurryMachine.h"
 
-#include <string>
-
-#include "game/data/StoreQueries.h"
-#include "game/kitchen/MachineAnimationController.h"
 #include "platform/engine/Object.h"
 
 namespace game {
@@ -12,15 +8,7 @@ void CurryMachine::Start()
 {
     originScale = GetObject().LocalScale();
     SetRestScale(originScale);
-    if (StoreQueries* store = Store(false)) {
-        SetUpPlates(*store);
-        if (auto* body = machineBody.Get()) {
-            body->SetMachineSkin(std::to_string(store->GetMachineLevel(id)));
-        }
-        SetSkin(store->GetIngredientLevel(foodId));
-    } else {
-        SpawnOwnClock();
-    }
+    SetUpWithBody();
 }
 
 void CurryMachine::Update()
@@ -28,28 +16,7 @@ void CurryMachine::Update()
     if (HoldWhenEnded()) {
         return;
     }
-    const bool wasHolding = state == MachineStates::Completed;
-    StepBatch();
-    if (wasHolding && state == MachineStates::Standby) {
-        if (auto* body = machineBody.Get()) {
-            body->PlayAnimation("idle", false);
-        }
-    }
-}
-
-void CurryMachine::OnStartWork()
-{
-    PlaySfx(workingSfx);
-    PlayAnim("lv1", true);
-    if (auto* body = machineBody.Get()) {
-        body->PlayAnimation("lv1", false);
-    }
-}
-
-void CurryMachine::OnWorkDone()
-{
-    state = MachineStates::Completed;
-    timeRemain = kStoreHold;
+    StepBatchWithBody();
 }
 
 void CurryMachine::OnSelect()

@@ -1,17 +1,14 @@
 #pragma once
 
-#include "game/kitchen/PlateBatchMachine.h"
+#include "game/kitchen/BodyBatchMachine.h"
 #include "platform/engine/Math.h"
 
 namespace game {
 
-class MachineAnimationController;
-
 // Tap-to-start curry station with a second animated body (skin by machine level) that plays along
 // with each batch.
-class CurryMachine : public PlateBatchMachine {
+class CurryMachine : public BodyBatchMachine {
 public:
-    engine::WeakRef<MachineAnimationController> machineBody;
     engine::Vec3 originScale = engine::Vec3::One();
 
     void OnSelect() override;
@@ -20,8 +17,6 @@ public:
 protected:
     void Start() override;
     void Update() override;
-    void OnStartWork() override;
-    void OnWorkDone() override;
 };
 
 }  // namespace game

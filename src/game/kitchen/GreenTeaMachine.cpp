@@ -1,21 +1,8 @@
 #include "game/kitchen/GreenTeaMachine.h"
 
 #include "game/data/StoreQueries.h"
-#include "platform/engine/Sequence.h"
 
 namespace game {
-
-namespace {
-
-engine::Sequence FirstBatch(engine::WeakRef<GreenTeaMachine> weak)
-{
-    co_await engine::NextFrame{};
-    if (auto* machine = weak.Get()) {
-        machine->FillIngredent();
-    }
-}
-
-}  // namespace
 
 void GreenTeaMachine::Start()
 {
@@ -25,16 +12,12 @@ void GreenTeaMachine::Start()
     } else {
         SpawnOwnClock();
     }
-    StartSequence(FirstBatch(engine::WeakRef<GreenTeaMachine>(this)));
+    StartFirstBatch();
 }
 
 void GreenTeaMachine::Update()
 {
-    if (HoldWhenEnded()) {
-        return;
-    }
-    if (state == MachineStates::Standby && HasEmptyShownPlate()) {
-        FillIngredent();
+    if (HoldWhenEnded() || RestartWhenPlateFree()) {
         return;
     }
     StepBatch();

@@ -55,6 +55,71 @@ std::vector<std::string> ReadNames(const json::Json& item, const char* key, std:
     return names;
 }
 
+std::vector<int> ReadIds(const json::Json& item, const char* key, std::string_view unit)
+{
+    std::vector<int> ids;
+    auto it = item.find(key);
+    if (it == item.end()) {
+        return ids;
+    }
+    if (!it->is_array()) {
+        LOG_WARNING << "Kitchen unit \"" << unit << "\": \"" << key << "\" is not a list; ignored";
+        return ids;
+    }
+    for (const json::Json& id : *it) {
+        if (id.is_number_integer()) {
+            ids.push_back(id.get<int>());
+        } else {
+            LOG_WARNING << "Kitchen unit \"" << unit << "\": a \"" << key << "\" entry is not an id; skipped";
+        }
+    }
+    return ids;
+}
+
+bool IsGroupKind(std::string_view kind)
+{
+    return kind == KitchenLayout::kStationGroup || kind == KitchenLayout::kPlateGroup ||
+           kind == KitchenLayout::kDrinkGroup;
+}
+
+std::vector<KitchenGroup> ReadGroups(const json::Json& layout, std::string_view source)
+{
+    std::vector<KitchenGroup> groups;
+    auto list = layout.find("groups");
+    if (list == layout.end()) {
+        return groups;
+    }
+    if (!list->is_array()) {
+        LOG_WARNING << "The " << source << ": \"groups\" is not a list; the kitchen has no groups";
+        return groups;
+    }
+    for (const json::Json& item : *list) {
+        if (!item.is_object()) {
+            LOG_WARNING << "The " << source << " holds a group that is not an object; skipped";
+            continue;
+        }
+        std::optional<std::string> name = ReadString(item, "name");
+        std::optional<std::string> kind = ReadString(item, "kind");
+        if (!name || !kind) {
+            LOG_WARNING << "The " << source << " holds a group without a name or kind; skipped";
+            continue;
+        }
+        if (!IsGroupKind(*kind)) {
+            LOG_WARNING << "The " << source << ": group \"" << *name << "\" has the unknown kind \"" << *kind
+                        << "\"; skipped";
+            continue;
+        }
+        KitchenGroup group;
+        group.name = *name;
+        group.kind = *kind;
+        group.units = ReadNames(item, "units", group.name);
+        group.locks = ReadNames(item, "locks", group.name);
+        group.machineId = ReadInt(item, "machineId");
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
 }  // namespace
 
 std::string KitchenLayout::ResourceFor(std::string_view layoutName)
@@ -122,9 +187,12 @@ KitchenLayout KitchenLayout::FromJson(std::string_view text, std::string_view so
         unit.ingredientId = ReadInt(item, "ingredientId");
         unit.plates = ReadNames(item, "plates", unit.name);
         unit.machines = ReadNames(item, "machines", unit.name);
+        unit.foods = ReadIds(item, "foods", unit.name);
         layout.m_units.push_back(std::move(unit));
     }
     layout.DropDanglingReferences(source);
+    layout.m_groups = ReadGroups(*parsed, source);
+    layout.PruneGroups(source);
     return layout;
 }
 
@@ -158,6 +226,55 @@ void KitchenLayout::DropDanglingReferences(std::string_view source)
     }
 }
 
+void KitchenLayout::PruneGroups(std::string_view source)
+{
+    std::set<std::string, std::less<>> names;
+    for (const KitchenUnit& unit : m_units) {
+        names.insert(unit.name);
+    }
+    // A unit answers to one group only; a second claim would show or hide it twice.
+    std::set<std::string, std::less<>> claimed;
+    std::erase_if(m_groups, [&](KitchenGroup& group) {
+        if (!names.insert(group.name).second) {
+            LOG_WARNING << "The " << source << ": group \"" << group.name
+                        << "\" takes a name already in use; skipped";
+            return true;
+        }
+        auto keep = [&](std::vector<std::string>& list, const char* what) {
+            std::erase_if(list, [&](const std::string& name) {
+                if (!FindUnit(name)) {
+                    LOG_WARNING << "The " << source << ": group \"" << group.name << "\" lists " << what << " \""
+                                << name << "\", which the layout does not hold; dropped";
+                    return true;
+                }
+                if (!claimed.insert(name).second) {
+                    LOG_WARNING << "The " << source << ": group \"" << group.name << "\" lists \"" << name
+                                << "\", which another group already holds; dropped";
+                    return true;
+                }
+                return false;
+            });
+        };
+        keep(group.units, "unit");
+        keep(group.locks, "lock");
+        if (group.units.empty()) {
+            LOG_WARNING << "The " << source << ": group \"" << group.name << "\" has no units; skipped";
+            return true;
+        }
+        return false;
+    });
+}
+
+const KitchenGroup* KitchenLayout::FindGroup(std::string_view name) const
+{
+    for (const KitchenGroup& group : m_groups) {
+        if (group.name == name) {
+            return &group;
+        }
+    }
+    return nullptr;
+}
+
 std::vector<std::string> KitchenLayout::KeepRegistered(const engine::TemplateRegistry& templates)
 {
     std::vector<std::string> dropped;
@@ -175,6 +292,18 @@ std::vector<std::string> KitchenLayout::KeepRegistered(const engine::TemplateReg
         std::erase_if(unit.plates, missing);
         std::erase_if(unit.machines, missing);
     }
+    for (KitchenGroup& group : m_groups) {
+        auto missing = [&](const std::string& name) { return FindUnit(name) == nullptr; };
+        std::erase_if(group.units, missing);
+        std::erase_if(group.locks, missing);
+    }
+    std::erase_if(m_groups, [](const KitchenGroup& group) {
+        if (group.units.empty()) {
+            LOG_WARNING << "Kitchen group \"" << group.name << "\" lost all its units; it is left out";
+            return true;
+        }
+        return false;
+    });
     return dropped;
 }
 

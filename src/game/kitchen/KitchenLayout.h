@@ -29,6 +29,20 @@ struct KitchenUnit {
     // Names of other units: the plates a station or topping serves, the stations a dispenser feeds.
     std::vector<std::string> plates;
     std::vector<std::string> machines;
+    // Food ids a station can take (the pizzas an oven bakes).
+    std::vector<int> foods;
+};
+
+// Units that show and answer together: identical stations under one group (MultiMachineController),
+// the plates a plate count shows (PlateLevelController) or the drink stations under one tap
+// (MultiWaterMachine). `locks` are overlay units, one per unit, shown over the units not owned.
+struct KitchenGroup {
+    std::string name;
+    std::string kind;
+    std::vector<std::string> units;
+    std::vector<std::string> locks;
+    // The machine whose unlock shows the plates (PlateLevelController only).
+    int machineId = 0;
 };
 
 // A kitchen as data (data/layouts/<name>.json): every unit with its position, bounded so the whole
@@ -49,11 +63,18 @@ public:
     // The built-in layout of that name through the files service; empty (log line) when unreadable.
     static KitchenLayout Load(engine::Engine& engine, std::string_view layoutName);
 
+    static constexpr std::string_view kStationGroup = "MultiMachineController";
+    static constexpr std::string_view kPlateGroup = "PlateLevelController";
+    static constexpr std::string_view kDrinkGroup = "MultiWaterMachine";
+
     // Drops the units whose template is not registered, with a log line each; returns their names.
     std::vector<std::string> KeepRegistered(const engine::TemplateRegistry& templates);
 
     const std::vector<KitchenUnit>& Units() const { return m_units; }
     const KitchenUnit* FindUnit(std::string_view name) const;
+    // Groups keep only references to units the layout holds; a group left without units is dropped.
+    const std::vector<KitchenGroup>& Groups() const { return m_groups; }
+    const KitchenGroup* FindGroup(std::string_view name) const;
     bool Empty() const { return m_units.empty(); }
     // The restaurant whose recipes the kitchen cooks (0 when the layout names none).
     int RestaurantId() const { return m_restaurantId; }
@@ -62,8 +83,10 @@ public:
 
 private:
     void DropDanglingReferences(std::string_view source);
+    void PruneGroups(std::string_view source);
 
     std::vector<KitchenUnit> m_units;
+    std::vector<KitchenGroup> m_groups;
     int m_restaurantId = 0;
 };
 

@@ -8,7 +8,8 @@ namespace game {
 void KitchenPreviewSetup::Start()
 {
     if (DataController* progress = store.Get(); progress && DataController::Instance(GetEngine()) == progress) {
-        progress->LoadData();
+        // Only the record: the full preparation would open the first level and leave the preview.
+        progress->LoadLocalData();
         progress->currentChapter = restaurantId;
     }
     if (LevelDataController* levels = catalogue.Get();

@@ -8,6 +8,7 @@
 #include "game/kitchen/Machine.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
 
 namespace game {
 
@@ -22,6 +23,11 @@ void MultiMachineController::Refresh()
     Machine* first = machines.empty() ? nullptr : machines.front().Get();
     if (!first) {
         LOG_WARNING << "Station group " << GetObject().Path() << " has no first unit; shows none";
+        for (const auto& ref : machineLocks) {
+            if (engine::Object* lock = ref.Get()) {
+                lock->SetActive(true);
+            }
+        }
         return;
     }
     engine::Engine& engine = GetEngine();
@@ -52,6 +58,13 @@ void MultiMachineController::Refresh()
         }
     }
     m_activeCount = shown;
+    // Only locks with a unit beneath them are set; the rest keep what the scene gave them.
+    const std::size_t lockCount = std::min(machineLocks.size(), machines.size());
+    for (std::size_t i = 0; i < lockCount; ++i) {
+        if (engine::Object* lock = machineLocks[i].Get()) {
+            lock->SetActive(static_cast<int>(i) >= shown);
+        }
+    }
 
     if (machineColliders.empty()) {
         return;

@@ -22,6 +22,8 @@ public:
     std::vector<engine::WeakRef<Machine>> machines;
     // One per machine level; the one of the current level is switched on.
     std::vector<engine::WeakRef<engine::Object>> machineColliders;
+    // Overlays parallel to `machines`: lock i covers unit i while that unit is not shown.
+    std::vector<engine::WeakRef<engine::Object>> machineLocks;
     int machineLevel = 1;
     bool isEvent = false;
 

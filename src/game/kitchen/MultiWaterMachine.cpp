@@ -26,6 +26,12 @@ void MultiWaterMachine::Start()
             unit->GetObject().SetActive(static_cast<int>(i) < count);
         }
     }
+    const std::size_t lockCount = std::min(machineLocks.size(), machines.size());
+    for (std::size_t i = 0; i < lockCount; ++i) {
+        if (engine::Object* lock = machineLocks[i].Get()) {
+            lock->SetActive(static_cast<int>(i) >= count);
+        }
+    }
     for (std::size_t i = 0; i < machineBodies.size(); ++i) {
         if (engine::Object* body = machineBodies[i].Get()) {
             body->SetActive(machineLevel == static_cast<int>(i) + 1);

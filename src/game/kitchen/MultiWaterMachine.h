@@ -23,6 +23,8 @@ public:
     std::vector<engine::WeakRef<engine::Object>> machineBodies;
     std::vector<engine::WeakRef<Machine>> machines;
     std::vector<engine::WeakRef<engine::Object>> machineColliders;
+    // Overlays parallel to `machines`: lock i covers unit i while the machine count leaves it out.
+    std::vector<engine::WeakRef<engine::Object>> machineLocks;
     bool isEvent = false;
     // Whether the last tap served.
     bool isServeFood = false;

@@ -10,6 +10,7 @@
 #include "game/kitchen/MachineClockController.h"
 #include "game/kitchen/ServePlateController.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Sequence.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/graphics/SpriteRenderer.h"
@@ -37,6 +38,32 @@ void PlateBatchMachine::OnStartWork()
 {
     PlaySfx(workingSfx);
     PlayAnim("lv1", true);
+}
+
+namespace {
+
+engine::Sequence FirstBatch(engine::WeakRef<PlateBatchMachine> weak)
+{
+    co_await engine::NextFrame{};
+    if (auto* machine = weak.Get()) {
+        machine->FillIngredent();
+    }
+}
+
+}  // namespace
+
+void PlateBatchMachine::StartFirstBatch()
+{
+    StartSequence(FirstBatch(engine::WeakRef<PlateBatchMachine>(this)));
+}
+
+bool PlateBatchMachine::RestartWhenPlateFree()
+{
+    if (state == MachineStates::Standby && HasEmptyShownPlate()) {
+        FillIngredent();
+        return true;
+    }
+    return false;
 }
 
 void PlateBatchMachine::StepBatch()

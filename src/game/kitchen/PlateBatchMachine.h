@@ -73,6 +73,12 @@ protected:
     float TierBurnWindow() const;
     // Animation and sound played when work starts; members choose.
     virtual void OnStartWork();
+    // Self-filling stations: one frame after the set-up the first batch starts (refused when the
+    // per-frame test started one already; without plates it still runs, storing nothing).
+    void StartFirstBatch();
+    // Self-filling stations, every frame: in Standby with an empty shown plate a batch starts.
+    // True when it started, so the frame counts nothing more.
+    bool RestartWhenPlateFree();
     // Working counts down with the clock, then "lv4" and the hold; the end of the hold stores on
     // every shown plate and returns to Standby. Nothing in other states.
     void StepBatch();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/kitchen/BreadMachine.h"
+#include "game/kitchen/BurnSmoke.h"
 #include "game/kitchen/CakeMachine.h"
 #include "game/kitchen/CroissantMachine.h"
 #include "game/kitchen/GrillPorkMachine.h"
@@ -41,6 +42,9 @@ constexpr int kLevels = 3;
 const engine::Color kWorkingTint = engine::Color::Hex(0xFFFFFF, 0.45f);
 const engine::Color kBurnedTint = engine::Color::Hex(0x3E2723);
 const char* const kLockEmoji = "\xF0\x9F\x94\x92";
+const char* const kSmokeEmoji = "\xF0\x9F\x92\xA8";
+constexpr engine::Vec2 kSmokeSize{0.6f, 0.6f};
+constexpr engine::Vec3 kSmokeOffset{0.35f, 0.45f, 0.0f};
 
 struct StationKind {
     const char* name;
@@ -112,6 +116,14 @@ void BuildStation(engine::Object& root, const StationKind& kind)
     animation->skeletonAnimation = skeleton;
     CookMachine* machine = kind.add(root);
     machine->clockPos = clockPos;
+    // The food's burned look darkens it; the smoke says so at a glance.
+    engine::Object* smoke = root.CreateChild(std::string(CookStationTemplates::kSmokeChild));
+    smoke->SetLocalPosition(kSmokeOffset);
+    AddRenderer(*smoke, engine::Sprite::Emoji(kSmokeEmoji), kSmokeSize, kFoodSortingOrder + 1);
+    smoke->SetActive(false);
+    auto* burnSmoke = root.AddComponent<BurnSmoke>();
+    burnSmoke->machine = machine;
+    burnSmoke->smoke = smoke;
     if (!kind.hasBody) {
         return;
     }

@@ -17,6 +17,8 @@ namespace game {
 // stew stations add a "Body" child with their body animation. The scene builder wires ids and plates.
 class CookStationTemplates {
 public:
+    // Shown while the station's food is burned.
+    static constexpr std::string_view kSmokeChild = "Smoke";
     static constexpr std::string_view kFoodChild = "Food";
     static constexpr std::string_view kClockChild = "ClockPos";
     static constexpr std::string_view kBodyChild = "Body";

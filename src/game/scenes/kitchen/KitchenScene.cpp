@@ -10,18 +10,27 @@
 #include "game/data/FirebaseServiceController.h"
 #include "game/data/LevelDataController.h"
 #include "game/data/RestaurantData.h"
+#include "game/kitchen/AsparagusIngredientPlate.h"
+#include "game/kitchen/BunMachine.h"
 #include "game/kitchen/CookMachine.h"
 #include "game/kitchen/FoodFactory.h"
+#include "game/kitchen/GroupTapRelay.h"
 #include "game/kitchen/IngredientHolder.h"
 #include "game/kitchen/KitchenLayout.h"
 #include "game/kitchen/KitchenPreviewSetup.h"
 #include "game/kitchen/KitchenSprites.h"
 #include "game/kitchen/Machine.h"
 #include "game/kitchen/MachineClockController.h"
+#include "game/kitchen/MultiMachineController.h"
+#include "game/kitchen/MultiWaterMachine.h"
+#include "game/kitchen/PizzaMachine.h"
+#include "game/kitchen/PizzaPlate.h"
+#include "game/kitchen/PlateLevelController.h"
 #include "game/kitchen/PlateBatchMachine.h"
 #include "game/kitchen/ProductFactory.h"
 #include "game/kitchen/ServePlateController.h"
 #include "game/kitchen/ToppingIngredient.h"
+#include "game/kitchen/YakitoriServePlateController.h"
 #include "game/scenes/kitchen/CookStationTemplates.h"
 #include "game/scenes/kitchen/CounterTemplates.h"
 #include "game/scenes/kitchen/FoodTemplates.h"
@@ -161,6 +170,32 @@ void Wire(const KitchenUnit& unit, engine::Object& object,
     if (auto* plate = object.GetComponent<ServePlateController>(); plate && unit.machineId != 0) {
         plate->id = unit.machineId;
     }
+    if (auto* oven = object.GetComponent<PizzaMachine>()) {
+        oven->cookableFoodIds = unit.foods;
+    }
+    if (auto* pizzaPlate = object.GetComponent<PizzaPlate>()) {
+        std::vector<engine::WeakRef<PizzaMachine>> ovens = Collect<PizzaMachine>(unit.machines, built, unit.name);
+        if (!ovens.empty()) {
+            pizzaPlate->pizzaMachine = ovens.front();
+        }
+    }
+    if (auto* skewers = object.GetComponent<YakitoriServePlateController>()) {
+        // The skewer's unlock shows the plate; the grill's level gives its slots.
+        if (unit.ingredientId != 0) {
+            skewers->foodId = unit.ingredientId;
+        }
+        skewers->idMachine = unit.machineId;
+    }
+    if (auto* pieces = object.GetComponent<AsparagusIngredientPlate>()) {
+        // A piece adds its ingredient to a dish; the station's level gives the slots.
+        pieces->id = unit.ingredientId;
+        pieces->idMachine = unit.machineId;
+        pieces->plates = Collect<ServePlateController>(unit.plates, built, unit.name);
+    }
+    if (auto* bun = object.GetComponent<BunMachine>()) {
+        bun->plates = Collect<ServePlateController>(unit.plates, built, unit.name);
+        CounterTemplates::DressDispenser(object, sprites.EmojiFor(bun->foodId));
+    }
     if (auto* holder = object.GetComponent<IngredientHolder>()) {
         if (unit.ingredientId != 0) {
             holder->id = unit.ingredientId;
@@ -174,6 +209,51 @@ void Wire(const KitchenUnit& unit, engine::Object& object,
         }
         topping->plates = Collect<ServePlateController>(unit.plates, built, unit.name);
         CounterTemplates::DressDispenser(object, sprites.EmojiFor(topping->foodId));
+    }
+}
+
+std::vector<engine::WeakRef<engine::Object>> Objects(const std::vector<std::string>& names,
+                                                     const std::map<std::string, engine::Object*, std::less<>>& built)
+{
+    std::vector<engine::WeakRef<engine::Object>> found;
+    for (const std::string& name : names) {
+        if (auto it = built.find(name); it != built.end()) {
+            found.emplace_back(it->second);
+        }
+    }
+    return found;
+}
+
+// The components that show the units the player owns and share a tap among them.
+void BuildGroup(engine::Scene& scene, const KitchenGroup& group,
+                const std::map<std::string, engine::Object*, std::less<>>& built)
+{
+    engine::Object* object = scene.CreateObject(group.name);
+    if (group.kind == KitchenLayout::kStationGroup) {
+        auto* stations = object->AddComponent<MultiMachineController>();
+        stations->machines = Collect<Machine>(group.units, built, group.name);
+        stations->machineLocks = Objects(group.locks, built);
+        return;
+    }
+    if (group.kind == KitchenLayout::kPlateGroup) {
+        auto* plates = object->AddComponent<PlateLevelController>();
+        if (group.machineId != 0) {
+            plates->machineId = group.machineId;
+        }
+        plates->plates = Collect<ServePlateController>(group.units, built, group.name);
+        if (!group.locks.empty()) {
+            LOG_WARNING << "Kitchen group \"" << group.name << "\": plates take no locks; they are left as built";
+        }
+        return;
+    }
+    auto* drinks = object->AddComponent<MultiWaterMachine>();
+    drinks->machines = Collect<Machine>(group.units, built, group.name);
+    drinks->machineLocks = Objects(group.locks, built);
+    // Drink stations have no tap of their own: a finger on any of them asks the group.
+    for (const engine::WeakRef<Machine>& unit : drinks->machines) {
+        if (Machine* machine = unit.Get()) {
+            machine->GetObject().AddComponent<GroupTapRelay>()->group = drinks;
+        }
     }
 }
 
@@ -231,6 +311,9 @@ void KitchenScene::BuildKitchen(engine::Scene& scene, std::string_view layoutNam
         if (auto it = built.find(unit.name); it != built.end()) {
             Wire(unit, *it->second, built, sprites);
         }
+    }
+    for (const KitchenGroup& group : layout.Groups()) {
+        BuildGroup(scene, group, built);
     }
 }
 

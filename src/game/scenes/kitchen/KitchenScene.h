@@ -11,7 +11,8 @@ namespace game {
 
 // Builds a restaurant's kitchen from its layout (data/layouts): the world canvas, the food and icon
 // pools with the restaurant's recipes, a backdrop, the seats row and every unit the layout places,
-// wired to its plates and stations. Units whose template is not registered are left out with a log
+// wired to its plates and stations, then the layout's groups, which show only the units the player
+// owns (locks over the rest) and share one tap among drink stations. Units whose template is not registered are left out with a log
 // line, so the scene always loads.
 class KitchenScene {
 public:

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "game/kitchen/BurnSmoke.h"
 #include "game/kitchen/IceCreamMachine.h"
 #include "game/kitchen/MachineAnimationController.h"
 #include "game/kitchen/PizzaMachine.h"
@@ -30,6 +31,9 @@ constexpr int kBodySortingOrder = 10;
 constexpr int kLabelSortingOrder = 11;
 constexpr int kFoodSortingOrder = 12;
 constexpr int kLevels = 3;
+const char* const kSmokeEmoji = "\xF0\x9F\x92\xA8";
+constexpr engine::Vec2 kSmokeSize{0.6f, 0.6f};
+constexpr engine::Vec3 kSmokeOffset{0.35f, 0.45f, 0.0f};
 
 struct StationKind {
     const char* name;
@@ -83,6 +87,18 @@ void Build(engine::Object& root, const StationKind& kind)
     engine::Object* clockPos = root.CreateChild(std::string(StationTemplates::kClockChild));
     clockPos->SetLocalPosition(kClockOffset);
     kind.add(root, *clockPos);
+    // Of these only the oven burns: its pizza darkens and smokes.
+    if (auto* oven = root.GetComponent<PizzaMachine>()) {
+        engine::Object* smoke = root.CreateChild(std::string(StationTemplates::kSmokeChild));
+        smoke->SetLocalPosition(kSmokeOffset);
+        AddRenderer(*smoke, engine::Sprite::Emoji(kSmokeEmoji), kSmokeSize, kFoodSortingOrder + 1);
+        smoke->SetActive(false);
+        auto* burnSmoke = root.AddComponent<BurnSmoke>();
+        burnSmoke->machine = oven;
+        burnSmoke->smoke = smoke;
+        burnSmoke->food = food->GetComponent<engine::SpriteRenderer>();
+        oven->foodPos = food;
+    }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ namespace game {
 class StationTemplates {
 public:
     static constexpr std::string_view kClockChild = "ClockPos";
+    // Shown while the station's food is burned.
+    static constexpr std::string_view kSmokeChild = "Smoke";
     static constexpr std::string_view kFoodChild = "Food";
 
     static void Register(engine::Engine& engine);
