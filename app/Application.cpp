@@ -109,10 +109,10 @@ std::string Application::Summary() const
     return summary.dump();
 }
 
-void Application::Finish(std::ostream& out, std::ostream& err)
+void Application::Finish(std::ostream& out, std::ostream& err, const std::optional<std::string>& line)
 {
     m_engine->ApplicationQuit();
-    out << Summary() << std::endl;
+    out << line.value_or(Summary()) << std::endl;
     for (const std::string& name : m_taps.Remaining()) {
         err << "tap not done: no object named '" << name << "' appeared" << std::endl;
     }

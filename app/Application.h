@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Options.h"
@@ -43,8 +44,9 @@ public:
 
     // The one summary line: {"frames":N,"seconds":S,"scene":"NAME"}.
     std::string Summary() const;
-    // Tells the game it is quitting, prints the summary line on `out` and every tap that never happened on `err`.
-    void Finish(std::ostream& out, std::ostream& err);
+    // Tells the game it is quitting, prints the summary line (or `line` in its place) on `out` and every tap
+    // that never happened on `err`.
+    void Finish(std::ostream& out, std::ostream& err, const std::optional<std::string>& line = std::nullopt);
 
     // --data-dir, else the default data folder ($GAME_DATA_DIR when set).
     static std::filesystem::path DataDirectory(const Options& options);

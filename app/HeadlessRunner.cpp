@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/Application.h"
+#include "app/BotRunner.h"
 #include "app/Screenshot.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
@@ -11,6 +12,9 @@ namespace app {
 
 int HeadlessRunner::Run(const Options& options, std::ostream& out, std::ostream& err)
 {
+    if (options.bot) {
+        return BotRunner::Run(options, out, err);
+    }
     Application application(options, FrontEnd::Headless);
     std::string error;
     if (!application.Start(error)) {

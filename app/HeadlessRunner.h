@@ -10,7 +10,8 @@ namespace app {
 // the last frame drawn offscreen when asked, and the summary line on `out`.
 class HeadlessRunner {
 public:
-    // The process exit code: 0, 1 when the screenshot could not be written, 2 for an unknown scene.
+    // The process exit code: 0, 1 when the screenshot could not be written, 2 for an unknown scene. A --bot run
+    // goes to BotRunner.
     static int Run(const Options& options, std::ostream& out, std::ostream& err);
 };
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "game/bot/LevelBotRun.h"
+
 namespace app {
 namespace {
 
@@ -38,6 +40,9 @@ std::string Options::Usage()
            "  --seconds S          stop after S seconds of game time\n"
            "  --screenshot FILE    write the last frame as a PNG file\n"
            "  --tap NAME           tap the object NAME once it exists (repeatable, in order, one a frame)\n"
+           "  --bot                play --level with the level bot (headless) and print its result as one JSON line\n"
+           "  --level C-L          the level the bot plays: restaurant C, level L (with --bot)\n"
+           "  --stage S            the level's stored stage count before the start, 0 to 3 (with --bot; default 0)\n"
            "  --help               show this text\n";
 }
 
@@ -148,10 +153,47 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
                 return false;
             }
             out.taps.push_back(value);
+        } else if (name == "--bot") {
+            if (!refuseValue()) {
+                return false;
+            }
+            out.bot = true;
+            out.headless = true;
+        } else if (name == "--level") {
+            LevelRef level;
+            if (!takeValue(value)) {
+                return false;
+            }
+            if (!game::LevelBotRequest::ParseLevel(value, level.chapter, level.levelId)) {
+                error = "--level needs a restaurant and a level as C-L (for example 1-3), not '" + value + "'";
+                return false;
+            }
+            out.level = level;
+        } else if (name == "--stage") {
+            std::uint64_t stage = 0;
+            if (!takeValue(value)) {
+                return false;
+            }
+            if (!ParseCount(value, stage) || stage > static_cast<std::uint64_t>(kMaxStage)) {
+                error = "--stage needs a whole number from 0 to " + std::to_string(kMaxStage) + ", not '" + value + "'";
+                return false;
+            }
+            out.stage = static_cast<int>(stage);
         } else {
             error = "unknown option '" + args[i] + "'";
             return false;
         }
+    }
+    if (out.help) {
+        return true;
+    }
+    if (out.bot && !out.level) {
+        error = "--bot needs --level C-L";
+        return false;
+    }
+    if (!out.bot && (out.level || out.stage)) {
+        error = out.level ? "--level needs --bot" : "--stage needs --bot";
+        return false;
     }
     return true;
 }
@@ -161,7 +203,8 @@ std::optional<std::uint64_t> Options::FrameLimit() const
     if (frames) {
         return frames;
     }
-    if (headless && !seconds) {
+    // A bot run ends with its level, so only an explicit limit cuts it short.
+    if (headless && !seconds && !bot) {
         return kDefaultHeadlessFrames;
     }
     return std::nullopt;

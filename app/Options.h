@@ -23,6 +23,21 @@ struct Options {
     std::vector<std::string> taps;
     bool help = false;
 
+    // A level by restaurant (chapter) and level id, as "C-L" on the command line.
+    struct LevelRef {
+        int chapter = 0;
+        int levelId = 0;
+        bool operator==(const LevelRef&) const = default;
+    };
+    // The highest stored stage count of a level.
+    static constexpr int kMaxStage = 3;
+
+    // --bot: play --level headless with the level bot and print its result line instead of the summary.
+    bool bot = false;
+    std::optional<LevelRef> level;
+    // The stored stage count the level is set to before the bot starts it (0 when not given).
+    std::optional<int> stage;
+
     bool operator==(const Options&) const = default;
 
     // Parses the arguments after the program name ("--name value" or "--name=value"). False, with `error`
@@ -30,7 +45,7 @@ struct Options {
     static bool Parse(const std::vector<std::string>& args, Options& out, std::string& error);
     static std::string Usage();
 
-    // --frames, else the headless default when --seconds is not given either; none: no frame limit.
+    // --frames, else the headless default when neither --seconds nor --bot is given; none: no frame limit.
     std::optional<std::uint64_t> FrameLimit() const;
 };
 

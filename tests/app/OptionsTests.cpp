@@ -97,6 +97,72 @@ TEST(OptionsTest, HeadlessRunsStopAtTheDefaultFrameCountUnlessToldOtherwise)
     EXPECT_EQ(Options{}.FrameLimit(), std::nullopt);  // a window runs until closed
 }
 
+TEST(OptionsTest, ReadsTheBotOptions)
+{
+    const struct {
+        std::vector<std::string> args;
+        Options expected;
+    } cases[] = {
+        {{"--bot", "--level", "1-1"}, With([](Options& o) {
+             o.bot = o.headless = true;
+             o.level = Options::LevelRef{1, 1};
+         })},
+        {{"--headless", "--bot", "--level=12-15", "--stage=3", "--seed", "9"}, With([](Options& o) {
+             o.bot = o.headless = true;
+             o.level = Options::LevelRef{12, 15};
+             o.stage = 3;
+             o.seed = 9;
+         })},
+        {{"--stage", "0", "--level", "51-2", "--bot", "--frames", "100"}, With([](Options& o) {
+             o.bot = o.headless = true;
+             o.level = Options::LevelRef{51, 2};
+             o.stage = 0;
+             o.frames = 100;
+         })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        Options parsed;
+        std::string error;
+        ASSERT_TRUE(Options::Parse(c.args, parsed, error)) << error;
+        EXPECT_EQ(parsed, c.expected);
+    }
+    // A bot run ends with its level, not at the headless default.
+    Options bot;
+    bot.headless = bot.bot = true;
+    EXPECT_EQ(bot.FrameLimit(), std::nullopt);
+}
+
+TEST(OptionsTest, RefusesBadBotOptionsWithAMessage)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* mentions;
+    } cases[] = {
+        {{"--bot"}, "--bot needs --level"},
+        {{"--bot=1", "--level", "1-1"}, "takes no value"},
+        {{"--bot", "--level"}, "needs a value"},
+        {{"--bot", "--level", "1"}, "C-L"},
+        {{"--bot", "--level", "1-"}, "C-L"},
+        {{"--bot", "--level", "0-3"}, "C-L"},
+        {{"--bot", "--level", "1-x"}, "C-L"},
+        {{"--bot", "--level", "-1-2"}, "C-L"},
+        {{"--bot", "--level", "1-2-3"}, "C-L"},
+        {{"--bot", "--level", "1-1", "--stage", "4"}, "0 to 3"},
+        {{"--bot", "--level", "1-1", "--stage", "-1"}, "0 to 3"},
+        {{"--bot", "--level", "1-1", "--stage", ""}, "0 to 3"},
+        {{"--level", "1-1"}, "--level needs --bot"},
+        {{"--stage", "1"}, "--stage needs --bot"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        Options parsed;
+        std::string error;
+        EXPECT_FALSE(Options::Parse(c.args, parsed, error));
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
+
 TEST(OptionsTest, DataDirectoryComesFromTheOptionElseTheEnvironment)
 {
     tests::TempDir folder;

@@ -1,12 +1,42 @@
 #include "game/monetisation/AdsController.h"
 
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "game/core/AudioController.h"
 #include "game/core/LongLivedInstance.h"
+#include "game/data/DataController.h"
+#include "game/data/FirebaseServiceController.h"
+#include "game/data/JsonFields.h"
 #include "game/data/PlayerClassifyController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
+#include "platform/services/AdProvider.h"
+#include "platform/services/Files.h"
+#include "platform/services/SettingsStore.h"
+#include "platform/services/WallClock.h"
 
 namespace game {
+namespace {
+
+// The music stops while a rewarded video plays and comes back when it closes.
+void PauseMusic(engine::Engine& engine)
+{
+    if (AudioController* audio = AudioController::Instance(engine)) {
+        audio->PauseMusic();
+    }
+}
+
+void UnPauseMusic(engine::Engine& engine)
+{
+    if (AudioController* audio = AudioController::Instance(engine)) {
+        audio->UnPauseMusic();
+    }
+}
+
+}  // namespace
 
 AdsController* AdsController::Instance(engine::Engine& engine)
 {
@@ -15,7 +45,25 @@ AdsController* AdsController::Instance(engine::Engine& engine)
 
 void AdsController::Start()
 {
-    ClaimLongLivedInstance(*this, "ad broker");
+    if (!ClaimLongLivedInstance(*this, "ad broker")) {
+        return;
+    }
+    if (const auto* files = GetEngine().Service<services::Files>()) {
+        m_file.Bind(*files);
+    }
+    LoadAdsData();
+    m_interstitialDisplayedCount = 0;
+    m_adsFullTimeStamp = kNoInterstitialYet;
+}
+
+void AdsController::SetAdsSettings(const AdsSettings& settings)
+{
+    m_adsSettings = settings;
+    for (const AdsSetting& setting : m_adsSettings.adsSettings) {
+        PlacementRecord& record = m_placements[setting.adsName];
+        record.adsQuota = setting.adsQuota;
+        record.adsCooldown = setting.adsCooldown;
+    }
 }
 
 void AdsController::InitAds()
@@ -25,14 +73,249 @@ void AdsController::InitAds()
         LOG_WARNING << "No player classification runs; the ad settings stay as they are";
         return;
     }
-    m_adsSettings = classify->GetAdsSettings();
     m_adsFullCondition = classify->GetAdsFullCondition();
-    // A class change moves the limits, not the views already counted.
-    for (const AdsSetting& setting : m_adsSettings.adsSettings) {
-        PlacementRecord& record = m_placements[setting.adsName];
-        record.adsQuota = setting.adsQuota;
-        record.adsCooldown = setting.adsCooldown;
+    // A class change moves the limits, not the views already counted. Nothing is saved: the next view saves.
+    SetAdsSettings(classify->GetAdsSettings());
+}
+
+std::vector<services::AdProvider*> AdsController::Providers() const
+{
+    std::vector<services::AdProvider*> providers;
+    if (auto* provider = GetEngine().Service<services::AdProvider>()) {
+        providers.push_back(provider);
     }
+    return providers;
+}
+
+bool AdsController::IsRewardVideoAdsReady() const
+{
+    for (services::AdProvider* provider : Providers()) {
+        if (provider->IsVideoRewardAdsReady()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+double AdsController::Now() const
+{
+    const auto* clock = GetEngine().Service<services::WallClock>();
+    if (!clock) {
+        LOG_WARNING << "No wall clock service; the ad bookkeeping reads the time as 0";
+        return 0.0;
+    }
+    // The bookkeeping runs on the device's local clock, as its saved stamps always have.
+    return clock->UtcNow() + clock->LocalOffsetSeconds() - DataController::kTimeBaseEpochOffset;
+}
+
+AdsController::PlacementRecord& AdsController::Record(std::string_view adsName)
+{
+    auto it = m_placements.find(std::string(adsName));
+    if (it != m_placements.end()) {
+        return it->second;
+    }
+    // A placement the class settings do not name is rationed by the "default" setting, and its views are
+    // counted under its own name so it cannot be shown without limit.
+    PlacementRecord record;
+    auto fallback = m_placements.find(std::string(kDefaultPlacement));
+    if (fallback != m_placements.end()) {
+        record.adsQuota = fallback->second.adsQuota;
+        record.adsCooldown = fallback->second.adsCooldown;
+    }
+    LOG_INFO << "Ad placement \"" << adsName << "\" has no setting; it follows the default quota";
+    return m_placements.emplace(std::string(adsName), record).first->second;
+}
+
+bool AdsController::CanShowAds(std::string_view adsName)
+{
+    PlacementRecord& record = Record(adsName);
+    const double elapsed = Now() - record.lastViewTime;
+    if (elapsed > kCountResetSeconds) {
+        record.viewCount = 0;
+    }
+    return record.viewCount < record.adsQuota && elapsed > record.adsCooldown;
+}
+
+void AdsController::ShowVideoReward(std::function<void()> onUserEarnedReward, std::function<void()> onAdClosed)
+{
+    for (services::AdProvider* provider : Providers()) {
+        if (!provider->IsVideoRewardAdsReady()) {
+            continue;
+        }
+        engine::Engine* engine = &GetEngine();
+        PauseMusic(*engine);
+        // The engine outlives every show: the overlay dies with it.
+        provider->ShowVideoAds(std::move(onUserEarnedReward), [engine, closed = std::move(onAdClosed)] {
+            UnPauseMusic(*engine);
+            if (closed) {
+                closed();
+            }
+        });
+        return;
+    }
+    LOG_INFO << "No rewarded video is ready; nothing is shown";
+}
+
+void AdsController::OnWatchAdsCompleted(std::string_view adsName)
+{
+    FirebaseServiceController::TrackingAdsViewed(GetEngine(), std::string(adsName));
+    PlacementRecord& record = Record(adsName);
+    record.viewCount += 1;
+    record.lastViewTime = Now();
+    SaveAdsData();
+}
+
+void AdsController::ResetAdsCount(std::string_view adsName)
+{
+    Record(adsName).viewCount = 0;
+}
+
+bool AdsController::CanShowIntersAds(int chap, int Level, int type)
+{
+    if (const DataController* store = DataController::Instance(GetEngine()); store && store->RemoveAds() == 1) {
+        return false;
+    }
+    if (!CanShowAds(kNoInterstitialPlacement)) {
+        return false;
+    }
+    if (const auto* settings = GetEngine().Service<services::SettingsStore>()) {
+        const float iapValue = settings->GetFloat(PlayerClassifyController::kUserIapValueKey, 0.0f);
+        const PlayerClassifyController* classify = PlayerClassifyController::Instance(GetEngine());
+        const std::vector<float> thresholds =
+            classify ? classify->playerClassifyData().moneyThresholds : PlayerClassifyData{}.moneyThresholds;
+        if (!thresholds.empty() && iapValue >= thresholds.front()) {
+            return false;
+        }
+    }
+    if (m_adsFullCondition.Chap >= chap && Level < m_adsFullCondition.Level) {
+        return false;
+    }
+    switch (type) {
+    case kIntersPause:
+        if (m_adsFullConditionPauseCount < m_adsFullCondition.PauseCount || m_adsFullCondition.PauseCount == -1) {
+            ++m_adsFullConditionPauseCount;
+            return false;
+        }
+        m_adsFullConditionPauseCount = 0;
+        break;
+    case kIntersFail:
+        if (m_adsFullConditionFailCount < m_adsFullCondition.FailCount) {
+            ++m_adsFullConditionFailCount;
+            return false;
+        }
+        m_adsFullConditionFailCount = 0;
+        break;
+    case kIntersWin:
+        if (m_adsFullConditionWinCount < m_adsFullCondition.WinCount) {
+            ++m_adsFullConditionWinCount;
+            return false;
+        }
+        m_adsFullConditionWinCount = 0;
+        break;
+    default:
+        break;
+    }
+    if (GetEngine().Time().Time() - m_adsFullTimeStamp <= m_adsFullCondition.TimeCheck) {
+        return false;
+    }
+    for (services::AdProvider* provider : Providers()) {
+        if (provider->IsInterstitialAdsReady()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AdsController::ShowInterstitial(std::function<void()> onIntersAdsClosed)
+{
+    const double now = GetEngine().Time().Time();
+    if (now - m_adsFullTimeStamp <= m_adsFullCondition.TimeCheck) {
+        if (onIntersAdsClosed) {
+            onIntersAdsClosed();
+        }
+        return;
+    }
+    for (services::AdProvider* provider : Providers()) {
+        if (!provider->IsInterstitialAdsReady()) {
+            LOG_INFO << "No Interestitial Ads to show on " << provider->Name();
+            continue;
+        }
+        m_adsFullConditionPauseCount = 0;
+        m_adsFullConditionWinCount = 0;
+        m_adsFullConditionFailCount = 0;
+        ++m_interstitialDisplayedCount;
+        provider->ShowInterstitial(std::move(onIntersAdsClosed));
+        break;
+    }
+    m_adsFullTimeStamp = now;
+}
+
+void AdsController::ResetTimeStamp()
+{
+    m_adsFullTimeStamp = GetEngine().Time().Time();
+}
+
+void AdsController::LoadAdsData()
+{
+    const auto* files = GetEngine().Service<services::Files>();
+    if (!files || !m_file.IsBound()) {
+        LOG_WARNING << "No data folder; the ad bookkeeping lives in memory only";
+        return;
+    }
+    const SaveFile::LoadOutcome outcome = m_file.Load(*files, [this](const std::string& text) {
+        const json::Json root = json::Json::parse(text);
+        const json::Json& collection = root.at("adsCollection");
+        if (!collection.is_array()) {
+            throw std::runtime_error("adsCollection is not an array");
+        }
+        std::map<std::string, PlacementRecord> loaded;
+        for (const json::Json& entry : collection) {
+            if (!entry.is_object() || !entry.value("adsName", json::Json()).is_string()) {
+                LOG_WARNING << "An ad bookkeeping entry without a name is skipped";
+                continue;
+            }
+            PlacementRecord record;
+            const std::string name = entry["adsName"].get<std::string>();
+            if (auto it = m_placements.find(name); it != m_placements.end()) {
+                record = it->second;
+            }
+            const json::Json& count = entry.value("adsCount", json::Json(0));
+            const json::Json& stamp = entry.value("adsTimeStamp", json::Json(0.0));
+            record.viewCount = count.is_number() ? std::max(0, count.get<int>()) : 0;
+            record.lastViewTime = stamp.is_number() ? stamp.get<double>() : 0.0;
+            loaded[name] = record;
+        }
+        for (auto& [name, record] : loaded) {
+            m_placements[name] = record;
+        }
+    });
+    if (outcome != SaveFile::LoadOutcome::Loaded) {
+        // A missing or damaged file starts every placement afresh, as the settings name them.
+        for (auto& [name, record] : m_placements) {
+            record.viewCount = 0;
+            record.lastViewTime = 0.0;
+        }
+        SaveAdsData();
+    }
+}
+
+void AdsController::SaveAdsData()
+{
+    const auto* files = GetEngine().Service<services::Files>();
+    if (!files || !m_file.IsBound()) {
+        return;
+    }
+    json::Json collection = json::Json::array();
+    for (const auto& [name, record] : m_placements) {
+        json::Json entry;
+        entry["adsName"] = name;
+        entry["adsCount"] = record.viewCount;
+        entry["adsTimeStamp"] = record.lastViewTime;
+        collection.push_back(std::move(entry));
+    }
+    json::Json root;
+    root["adsCollection"] = std::move(collection);
+    m_file.Write(*files, root.dump());
 }
 
 }  // namespace game

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "game/data/SaveFile.h"
 #include "game/monetisation/AdsFullCondition.h"
 #include "game/monetisation/AdsSettings.h"
 #include "platform/engine/Component.h"
@@ -11,18 +15,37 @@ namespace engine {
 class Engine;
 }
 
+namespace services {
+class AdProvider;
+}
+
 namespace game {
 
-// The ad broker. For now it keeps what the player classification hands it: the placement quotas and the
-// interstitial pacing of the current spending class. One per run, kept across scene loads.
+// The ad broker: every screen asks it for rewarded videos and interstitials. It rations rewarded placements
+// (a quota of views per cooldown, kept across runs in "ads_data.dat"), paces interstitials by the spending
+// class's record, and hands each show to the first ad provider that has one ready. It never counts a
+// rewarded view by itself: the screen calls OnWatchAdsCompleted from its reward callback. One per run,
+// kept across scene loads.
 class AdsController : public engine::Component {
 public:
+    static constexpr std::string_view kAdsDataFile = "ads_data.dat";
+    static constexpr std::string_view kNoInterstitialPlacement = "no_interstitial";
+    static constexpr std::string_view kDefaultPlacement = "default";
+    // A placement's view count starts over once its last view is this old.
+    static constexpr double kCountResetSeconds = 64800.0;
+    // So the first interstitial of a run is never held back by the pacing interval.
+    static constexpr double kNoInterstitialYet = -1000.0;
+    // Interstitial moments of CanShowIntersAds.
+    static constexpr int kIntersPause = 0;
+    static constexpr int kIntersWin = 1;
+    static constexpr int kIntersFail = 2;
+
     // A placement's bookkeeping: its quota and cooldown from the class settings, and its views.
     struct PlacementRecord {
         int adsQuota = 1;
         int adsCooldown = 1800;
         int viewCount = 0;
-        double lastViewTime = 0.0;
+        double lastViewTime = 0.0;  // local-clock seconds since 2000-01-01
     };
 
     static AdsController* Instance(engine::Engine& engine);
@@ -31,17 +54,57 @@ public:
     // cooldown up to date; views already counted are kept.
     void InitAds();
 
+    // The scene's settings and pacing record, used until InitAds takes the spending class's.
+    void SetAdsSettings(const AdsSettings& settings);
+    void SetAdsFullCondition(const AdsFullCondition& condition) { m_adsFullCondition = condition; }
+
+    // Some provider has a rewarded video ready.
+    bool IsRewardVideoAdsReady() const;
+    // The placement is within its quota and past its cooldown.
+    bool CanShowAds(std::string_view adsName);
+    // Shows a rewarded video on the first ready provider; none ready: nothing happens, neither callback runs.
+    // Music pauses while the video plays. Does not count the placement.
+    void ShowVideoReward(std::function<void()> onUserEarnedReward, std::function<void()> onAdClosed);
+    // Counts one view (count + 1, last view = now), sends "ads_viewed" and saves the bookkeeping file.
+    void OnWatchAdsCompleted(std::string_view adsName);
+    // Sets the placement's count to 0 without saving.
+    void ResetAdsCount(std::string_view adsName);
+    // The interstitial gate for the current chapter and level id; type 0 pause, 1 win, 2 fail.
+    bool CanShowIntersAds(int chap, int Level, int type);
+    // Within the pacing interval calls the callback at once; otherwise shows an interstitial on the first
+    // ready provider and calls the callback when it closes. Stamps the time of the last interstitial.
+    void ShowInterstitial(std::function<void()> onIntersAdsClosed);
+    // No interstitial comes within the pacing interval from now.
+    void ResetTimeStamp();
+
+    int interstitialDisplayedCount() const { return m_interstitialDisplayedCount; }
     const AdsSettings& adsSettings() const { return m_adsSettings; }
     const AdsFullCondition& adsFullCondition() const { return m_adsFullCondition; }
     const std::map<std::string, PlacementRecord>& Placements() const { return m_placements; }
+
+    // The providers in priority order; the registered ad service for now.
+    std::vector<services::AdProvider*> Providers() const;
 
 protected:
     void Start() override;
 
 private:
+    void LoadAdsData();
+    void SaveAdsData();
+    // The placement's record; an unknown name gets one judged by the "default" setting.
+    PlacementRecord& Record(std::string_view adsName);
+    // Local-clock seconds since 2000-01-01.
+    double Now() const;
+
     AdsSettings m_adsSettings;
     AdsFullCondition m_adsFullCondition;
     std::map<std::string, PlacementRecord> m_placements;
+    SaveFile m_file{kAdsDataFile};
+    int m_interstitialDisplayedCount = 0;
+    int m_adsFullConditionWinCount = 0;
+    int m_adsFullConditionFailCount = 0;
+    int m_adsFullConditionPauseCount = 0;
+    double m_adsFullTimeStamp = kNoInterstitialYet;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/kitchen/KitchenFixtureScene.h"
 #include "game/scenes/kitchen/KitchenScene.h"
+#include "game/scenes/level/LevelScene.h"
 #include "platform/engine/Engine.h"
 
 namespace game {
@@ -21,6 +22,8 @@ void RegisterScenes(engine::Engine& engine)
     scenes.Register(std::string(MainMenuScene::kName), MainMenuScene::Build);
     scenes.Register(std::string(KitchenFixtureScene::kName), KitchenFixtureScene::Build);
     scenes.Register(std::string(KitchenScene::kPreviewName), KitchenScene::BuildPreview1);
+    // The restaurants configured with a kitchen layout, with their tutorial variants.
+    LevelScene::Register(engine);
 }
 
 }  // namespace game

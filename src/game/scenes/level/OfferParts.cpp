@@ -1,0 +1,278 @@
+#include "game/scenes/level/OfferParts.h"
+
+#include <string>
+
+#include "game/core/ItemMessagePanel.h"
+#include "game/monetisation/ChallengePackController.h"
+#include "game/monetisation/FreeRubyPanelController.h"
+#include "game/monetisation/GamePlayBuyRuby.h"
+#include "game/monetisation/PackPanelController.h"
+#include "game/monetisation/ShopController.h"
+#include "game/monetisation/StarterPackController.h"
+#include "game/play/continue/BuyOrWatchAdsItemPanel.h"
+#include "game/play/continue/EndGameItemPanel.h"
+#include "game/scenes/ItemMessagePanelTemplate.h"
+#include "game/scenes/UiKit.h"
+#include "game/scenes/level/LevelSceneContext.h"
+#include "game/upgrades/EnergyPanelController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/anim/Animator.h"
+#include "platform/engine/graphics/Sprite.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Text.h"
+
+namespace game {
+namespace {
+
+constexpr std::string_view kPopupClip = "popup";
+constexpr const char* kRubyGlyph = "\xF0\x9F\x92\x8E";  // gem
+constexpr engine::Vec2 kOfferSize{780.0f, 540.0f};
+constexpr engine::Vec2 kPopupSize{640.0f, 420.0f};
+constexpr engine::Vec2 kCloseSize{80.0f, 80.0f};
+constexpr engine::Vec2 kIconSize{150.0f, 150.0f};
+constexpr engine::Vec2 kSideButtonSize{250.0f, 84.0f};
+constexpr float kSideOffset = 190.0f;
+
+std::string Tr(engine::Object& root, std::string_view key)
+{
+    return UiKit::Localize(root.GetEngine(), key);
+}
+
+engine::Image* MakeIcon(engine::Object& parent, std::string name, engine::Vec2 position, engine::Vec2 size,
+                        engine::Sprite sprite)
+{
+    engine::Image* image = UiKit::MakeImage(parent, std::move(name), position, size, engine::Color::White());
+    image->sprite = std::move(sprite);
+    image->preserveAspect = true;
+    return image;
+}
+
+engine::Button* MakeCloseButton(engine::Object& body, std::string name, engine::Vec2 boxSize)
+{
+    return UiKit::MakeButton(body, std::move(name), {boxSize.x * 0.5f - 30.0f, boxSize.y * 0.5f - 30.0f}, kCloseSize,
+                             "X", UiKit::kAlertButtonFill, UiKit::kAlertButtonOutline);
+}
+
+// --- The continue offer ---
+
+void BuildOfferPanel(engine::Object& root)
+{
+    auto* offer = root.AddComponent<BuyOrWatchAdsItemPanel>();
+    offer->adsName = std::string(OfferPartNames::kContinuePlacement);
+    offer->popUpClip = std::string(kPopupClip);
+    offer->itemSprites = {engine::Sprite::Emoji("\xF0\x9F\x91\xA5"),   // people: more customers
+                          engine::Sprite::Emoji("\xE2\x8F\xB1"),       // stopwatch: more seconds
+                          engine::Sprite::Emoji("\xF0\x9F\x94\x84")};  // arrows: a second chance
+    const UiKit::Panel panel = UiKit::MakePanel(root, "OfferBox", kOfferSize);
+    engine::Object& body = *panel.body;
+    panel.animator->Play("Appear");
+
+    offer->tittle = UiKit::MakeLabel(body, "OfferTitle", {0.0f, 215.0f}, {560.0f, 80.0f}, "", UiKit::kHeadingFontSize);
+    offer->rubyText =
+        UiKit::MakeLabel(body, "OfferRuby", {-300.0f, 215.0f}, {140.0f, 60.0f}, "0", UiKit::kBodyFontSize);
+    MakeIcon(body, "OfferRubyIcon", {-370.0f + 0.0f, 215.0f}, {50.0f, 50.0f}, engine::Sprite::Emoji(kRubyGlyph));
+    engine::Button* buyRuby = UiKit::MakeButton(body, std::string(OfferPartNames::kBuyRuby), {-225.0f, 215.0f},
+                                                {60.0f, 60.0f}, "+");
+    engine::Button* close = MakeCloseButton(body, std::string(OfferPartNames::kClose), kOfferSize);
+
+    // The pay side: an owned unit, or 40 rubies when none is owned.
+    engine::Object* pay = UiKit::MakeElement(body, "OfferPayGroup", {-kSideOffset, -30.0f}, {340.0f, 400.0f});
+    offer->itemIcon = MakeIcon(*pay, "OfferItemIcon", {0.0f, 100.0f}, kIconSize, {});
+    offer->itemQuantity =
+        UiKit::MakeLabel(*pay, "OfferItemQuantity", {70.0f, 40.0f}, {80.0f, 50.0f}, "", UiKit::kBodyFontSize);
+    offer->descriptionText =
+        UiKit::MakeLabel(*pay, "OfferDescription", {0.0f, -20.0f}, {330.0f, 90.0f}, "", UiKit::kSmallFontSize);
+    engine::Button* use =
+        UiKit::MakeButton(*pay, std::string(OfferPartNames::kUseItem), {0.0f, -130.0f}, kSideButtonSize, Tr(root, "gp_item_use"));
+    engine::Button* buy = UiKit::MakeButton(*pay, std::string(OfferPartNames::kBuyItem), {0.0f, -130.0f},
+                                            kSideButtonSize,
+                                            std::string(kRubyGlyph) + " " + std::to_string(BuyOrWatchAdsItemPanel::kRubyPrice));
+
+    // The video side.
+    engine::Object* video = UiKit::MakeElement(body, "OfferFreeGroup", {kSideOffset, -30.0f}, {340.0f, 400.0f});
+    offer->itemIconAds = MakeIcon(*video, "OfferItemIconAds", {0.0f, 100.0f}, kIconSize, {});
+    offer->adsDescriptionText =
+        UiKit::MakeLabel(*video, "OfferAdsDescription", {0.0f, -20.0f}, {330.0f, 90.0f}, "", UiKit::kSmallFontSize);
+    engine::Button* watch = UiKit::MakeButton(*video, std::string(OfferPartNames::kWatchAds), {0.0f, -130.0f},
+                                              kSideButtonSize, "\xE2\x96\xB6 " + Tr(root, "gp_item_watch_free"));
+
+    offer->buyOrUseItem = pay;
+    offer->useItem = &use->GetObject();
+    offer->buyItem = &buy->GetObject();
+    offer->freeItem = video;
+
+    use->onClick.AddListener(*offer, [offer] { offer->OnClickUseItem(); });
+    buy->onClick.AddListener(*offer, [offer] { offer->OnClickBuyAndUseItem(); });
+    watch->onClick.AddListener(*offer, [offer] { offer->OnClickWatchAds(); });
+    buyRuby->onClick.AddListener(*offer, [offer] { offer->OnClickBuyRuby(); });
+    close->onClick.AddListener(*offer, [offer] { offer->OnClickClose(); });
+}
+
+// --- The in-level ruby pack popup ---
+
+void BuildBuyRubyPopup(engine::Object& root)
+{
+    auto* popup = root.AddComponent<GamePlayBuyRuby>();
+    const UiKit::Panel panel = UiKit::MakePanel(root, "BuyRubyBox", kPopupSize);
+    engine::Object& body = *panel.body;
+    panel.animator->Play("Appear");
+    UiKit::MakeLabel(body, "BuyRubyTitle", {0.0f, 160.0f}, {500.0f, 70.0f}, Tr(root, "gp_buy_ruby_title"),
+                     UiKit::kHeadingFontSize);
+    engine::Button* close = MakeCloseButton(body, "BuyRubyClose", kPopupSize);
+    close->onClick.AddListener(*popup, [popup] { popup->OnClickClose(); });
+    // One variant of each pack per spending class; the popup shows the player's.
+    static constexpr int kRubies[2][GamePlayBuyRuby::kClassCount] = {{60, 60, 80, 80, 100, 120},
+                                                                     {300, 300, 400, 400, 500, 600}};
+    for (int pack = 0; pack < 2; ++pack) {
+        const float x = pack == 0 ? -150.0f : 150.0f;
+        for (int cls = 0; cls < GamePlayBuyRuby::kClassCount; ++cls) {
+            const std::string suffix = std::to_string(pack + 1) + "_" + std::to_string(cls);
+            engine::Object* variant = UiKit::MakeElement(body, "RubyPack" + suffix, {x, -20.0f}, {260.0f, 260.0f});
+            MakeIcon(*variant, "Icon", {0.0f, 60.0f}, {120.0f, 120.0f}, engine::Sprite::Emoji(kRubyGlyph));
+            UiKit::MakeLabel(*variant, "Amount", {0.0f, -20.0f}, {240.0f, 50.0f},
+                             std::to_string(kRubies[pack][cls]), UiKit::kHeadingFontSize);
+            engine::Button* buy =
+                UiKit::MakeButton(*variant, "BuyRubyPack" + std::to_string(pack + 1), {0.0f, -100.0f},
+                                  {220.0f, 76.0f}, Tr(root, "gp_buy"));
+            buy->onClick.AddListener(*popup, [popup, pack] { popup->OnClickBuyPack(pack); });
+            auto& slots = pack == 0 ? popup->firstPacks : popup->secondPacks;
+            slots[static_cast<std::size_t>(cls)] = variant;
+        }
+    }
+}
+
+// --- The energy popup ---
+
+void BuildEnergyPopup(engine::Object& root)
+{
+    auto* popup = root.AddComponent<EnergyPanelController>();
+    const UiKit::Panel panel = UiKit::MakePanel(root, "EnergyBox", kPopupSize);
+    engine::Object& body = *panel.body;
+    panel.animator->Play("Appear");
+    UiKit::MakeLabel(body, "EnergyTitle", {0.0f, 160.0f}, {500.0f, 70.0f}, Tr(root, "gp_energy_title"),
+                     UiKit::kHeadingFontSize);
+    MakeIcon(body, "EnergyIcon", {0.0f, 60.0f}, {110.0f, 110.0f}, engine::Sprite::Emoji("\xE2\x9A\xA1"));
+    popup->energyText = UiKit::MakeLabel(body, "EnergyCount", {0.0f, -30.0f}, {300.0f, 60.0f}, "",
+                                         UiKit::kHeadingFontSize);
+    engine::Button* buy = UiKit::MakeButton(
+        body, "EnergyBuyRuby", {-150.0f, -130.0f}, {260.0f, 84.0f},
+        std::string(kRubyGlyph) + " " + std::to_string(EnergyPanelController::kRefillRubyPrice));
+    engine::Button* video =
+        UiKit::MakeButton(body, "EnergyWatchAds", {150.0f, -130.0f}, {260.0f, 84.0f}, "\xE2\x96\xB6 +1");
+    engine::Button* close = MakeCloseButton(body, "EnergyClose", kPopupSize);
+    popup->videoButton = &video->GetObject();
+    buy->onClick.AddListener(*popup, [popup] { popup->OnClickBuyWithRuby(); });
+    video->onClick.AddListener(*popup, [popup] { popup->OnClickWatchAds(); });
+    close->onClick.AddListener(*popup, [popup] { popup->OnClickClose(); });
+}
+
+// --- The offer-chain popups, built hidden in the scene ---
+
+// A popup box with a title, a picture, a buy button and a close button, hidden until opened. The holder has
+// no rectangle of its own, so it (and the backdrop in it) covers the canvas.
+template <typename Popup>
+struct ChainPopup {
+    Popup* popup = nullptr;
+    engine::Object* body = nullptr;
+    engine::Button* buy = nullptr;
+};
+
+template <typename Popup>
+ChainPopup<Popup> BuildChainPopup(engine::Object& canvas, std::string name, std::string_view titleKey,
+                                  const char* glyph, std::string productId)
+{
+    engine::Object* holder = canvas.CreateChild(name);
+    auto* popup = holder->AddComponent<Popup>();
+    const UiKit::Panel panel = UiKit::MakePanel(*holder, name + "Box", kPopupSize);
+    popup->titleText = UiKit::MakeLabel(*panel.body, name + "Title", {0.0f, 160.0f}, {520.0f, 70.0f},
+                                        Tr(canvas, titleKey), UiKit::kHeadingFontSize);
+    MakeIcon(*panel.body, name + "Icon", {0.0f, 30.0f}, {150.0f, 150.0f}, engine::Sprite::Emoji(glyph));
+    engine::Button* buy = UiKit::MakeButton(*panel.body, name + std::string(OfferPartNames::kPopupBuy),
+                                            {0.0f, -140.0f}, {300.0f, 84.0f}, Tr(canvas, "gp_buy"));
+    engine::Button* close = MakeCloseButton(*panel.body, name + std::string(OfferPartNames::kPopupClose), kPopupSize);
+    close->onClick.AddListener(*popup, [popup] { popup->OnClickClose(); });
+    popup->panel = panel.root;
+    popup->popUpClip = std::string(kPopupClip);
+    popup->productId = std::move(productId);
+    panel.root->SetActive(false);
+    return {popup, panel.body, buy};
+}
+
+template <typename Popup>
+Popup* BuildStorePopup(engine::Object& canvas, std::string name, std::string_view titleKey, const char* glyph,
+                       std::string productId)
+{
+    ChainPopup<Popup> built = BuildChainPopup<Popup>(canvas, std::move(name), titleKey, glyph, std::move(productId));
+    Popup* popup = built.popup;
+    built.buy->onClick.AddListener(*popup, [popup] { popup->OnClickBuy(); });
+    return popup;
+}
+
+bool SceneHasToast(const engine::Scene& scene)
+{
+    for (const auto& object : scene.RootObjects()) {
+        if (object->GetComponentInChildren<ItemMessagePanel>(true)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void RegisterOfferTemplates(engine::Engine& engine)
+{
+    engine::TemplateRegistry& templates = engine.Templates();
+    if (!templates.Has(EndGameItemPanel::kDefaultPanelTemplate)) {
+        templates.Register(std::string(EndGameItemPanel::kDefaultPanelTemplate), BuildOfferPanel);
+    }
+    if (!templates.Has(GamePlayBuyRuby::kTemplateName)) {
+        templates.Register(std::string(GamePlayBuyRuby::kTemplateName), BuildBuyRubyPopup);
+    }
+    if (!templates.Has(EnergyPanelController::kTemplateName)) {
+        templates.Register(std::string(EnergyPanelController::kTemplateName), BuildEnergyPopup);
+    }
+}
+
+void BuildOfferParts(LevelSceneContext& context)
+{
+    engine::Object* canvas = context.panelCanvas;
+    if (!canvas) {
+        LOG_ERROR << "The level scene has no panel canvas; the continue offer is left out";
+        return;
+    }
+    RegisterOfferTemplates(canvas->GetEngine());
+    canvas->CreateChild(std::string(OfferPartNames::kLauncher))->AddComponent<EndGameItemPanel>();
+
+    BuildStorePopup<StarterPackController>(*canvas, "StarterPack", "gp_starter_pack", "\xF0\x9F\x8E\x81",
+                                           "starter_pack");
+    auto* packPopup = BuildStorePopup<ChallengePackPanel>(*canvas, "ChallengePack", "challenge_pack",
+                                                          "\xF0\x9F\x8F\x86", "challenge_pack");
+    canvas->CreateChild("ChallengePackController")->AddComponent<ChallengePackController>()->popup = packPopup;
+    BuildStorePopup<PackPanelController>(*canvas, "SalePack", "gp_sale_pack", "\xF0\x9F\x8F\xB7", "sale_pack");
+    auto* shop = BuildStorePopup<ShopController>(*canvas, "Shop", "gp_shop_ruby", kRubyGlyph, "shop_ruby_pack");
+    if (engine::Text* title = shop->titleText.Get()) {
+        shop->rubyTab = &title->GetObject();
+    }
+    // The free-ruby popup pays with a video, not the store.
+    ChainPopup<FreeRubyPanelController> freeRuby =
+        BuildChainPopup<FreeRubyPanelController>(*canvas, "FreeRuby", "gp_free_ruby", kRubyGlyph, "free_ruby");
+    FreeRubyPanelController* freeRubyPopup = freeRuby.popup;
+    freeRuby.buy->onClick.AddListener(*freeRubyPopup, [freeRubyPopup] { freeRubyPopup->OnClickWatchAds(); });
+    if (engine::Text* label = UiKit::ButtonLabel(*freeRuby.buy)) {
+        label->text = "\xE2\x96\xB6 " + Tr(*canvas, "gp_item_watch_free");
+    }
+    freeRubyPopup->rewardText = UiKit::MakeLabel(*freeRuby.body, "FreeRubyReward", {0.0f, -60.0f}, {300.0f, 50.0f},
+                                                 "", UiKit::kHeadingFontSize);
+
+    if (!SceneHasToast(context.scene)) {
+        // The purchase buttons answer through the scene's message toast.
+        ItemMessagePanelTemplate::Build(*canvas->CreateChild(std::string(ItemMessagePanelTemplate::kName)));
+    }
+}
+
+}  // namespace game
