@@ -112,7 +112,8 @@ TEST_F(KitchenContent, LayoutLoaderSkipsBadEntriesAndDropsDanglingReferences)
         "restaurant": 1,
         "units": [
             {"name": "Plate", "template": "T", "x": 0, "y": 0},
-            {"name": "Station", "template": "T", "x": 1, "y": 1, "plates": ["Plate", "Nowhere"]},
+            {"name": "Station", "template": "T", "x": 1, "y": 1, "plates": ["Plate", "Nowhere"],
+             "steakMachines": ["Plate", "Nowhere"], "locks": ["Ghost"], "steakLocks": "Plate"},
             {"template": "T", "x": 0, "y": 0},
             {"name": "NoTemplate", "x": 0, "y": 0},
             {"name": "Plate", "template": "T", "x": 2, "y": 2},
@@ -125,6 +126,10 @@ TEST_F(KitchenContent, LayoutLoaderSkipsBadEntriesAndDropsDanglingReferences)
     const game::KitchenUnit* station = layout.FindUnit("Station");
     ASSERT_NE(station, nullptr);
     EXPECT_EQ(station->plates, std::vector<std::string>{"Plate"});
+    EXPECT_EQ(station->steakMachines, std::vector<std::string>{"Plate"});
+    EXPECT_TRUE(station->locks.empty());
+    EXPECT_TRUE(station->steakLocks.empty());
+    EXPECT_TRUE(log.Contains("\"steakLocks\" is not a list"));
     EXPECT_TRUE(log.Contains("\"OffScreen\" has no position inside the camera"));
     EXPECT_TRUE(game::KitchenLayout::FromJson("{").Empty());
 }
@@ -182,6 +187,10 @@ TEST_F(KitchenContent, NoDrinkIsEverAPlatesFood)
         for (const game::KitchenUnit& unit : layout.Units()) {
             if (!unit.plates.empty()) {
                 EXPECT_FALSE(sprites.IsDrink(unit.foodId)) << name << " " << unit.name << " puts a drink on a plate";
+            }
+            // Wine glasses serve themselves when tapped; a drink would wait for a station that never comes.
+            if (unit.templateName == "WineMachine") {
+                EXPECT_FALSE(sprites.IsDrink(unit.foodId)) << name << " " << unit.name << " pours a drink-kind food";
             }
         }
     }

@@ -187,6 +187,9 @@ KitchenLayout KitchenLayout::FromJson(std::string_view text, std::string_view so
         unit.ingredientId = ReadInt(item, "ingredientId");
         unit.plates = ReadNames(item, "plates", unit.name);
         unit.machines = ReadNames(item, "machines", unit.name);
+        unit.locks = ReadNames(item, "locks", unit.name);
+        unit.steakMachines = ReadNames(item, "steakMachines", unit.name);
+        unit.steakLocks = ReadNames(item, "steakLocks", unit.name);
         unit.foods = ReadIds(item, "foods", unit.name);
         layout.m_units.push_back(std::move(unit));
     }
@@ -223,6 +226,9 @@ void KitchenLayout::DropDanglingReferences(std::string_view source)
     for (KitchenUnit& unit : m_units) {
         prune(unit, unit.plates);
         prune(unit, unit.machines);
+        prune(unit, unit.locks);
+        prune(unit, unit.steakMachines);
+        prune(unit, unit.steakLocks);
     }
 }
 
@@ -291,6 +297,9 @@ std::vector<std::string> KitchenLayout::KeepRegistered(const engine::TemplateReg
         auto missing = [&](const std::string& name) { return FindUnit(name) == nullptr; };
         std::erase_if(unit.plates, missing);
         std::erase_if(unit.machines, missing);
+        std::erase_if(unit.locks, missing);
+        std::erase_if(unit.steakMachines, missing);
+        std::erase_if(unit.steakLocks, missing);
     }
     for (KitchenGroup& group : m_groups) {
         auto missing = [&](const std::string& name) { return FindUnit(name) == nullptr; };

@@ -29,6 +29,11 @@ struct KitchenUnit {
     // Names of other units: the plates a station or topping serves, the stations a dispenser feeds.
     std::vector<std::string> plates;
     std::vector<std::string> machines;
+    // The grill lock controller: lock overlays over `machines` (the sausage grills), and the steak
+    // grills with their locks, one lock per grill in the same order.
+    std::vector<std::string> locks;
+    std::vector<std::string> steakMachines;
+    std::vector<std::string> steakLocks;
     // Food ids a station can take (the pizzas an oven bakes).
     std::vector<int> foods;
 };

@@ -8,6 +8,7 @@
 #include "game/kitchen/DispenserLook.h"
 #include "game/kitchen/IngredientHolder.h"
 #include "game/kitchen/MachineLock.h"
+#include "game/kitchen/OrangePlate.h"
 #include "game/kitchen/PizzaPlate.h"
 #include "game/kitchen/ServePlateController.h"
 #include "game/kitchen/ToppingIngredient.h"
@@ -118,6 +119,7 @@ void CounterTemplates::Register(engine::Engine& engine)
     templates.Register(std::string(kSkewerPlate), BuildSkewerPlate);
     templates.Register(std::string(kPizzaPlate), BuildPizzaPlate);
     templates.Register(std::string(kMachineLock), BuildMachineLock);
+    templates.Register(std::string(kOrangePlate), BuildOrangePlate);
 }
 
 void CounterTemplates::BuildServePlate(engine::Object& root)
@@ -129,6 +131,11 @@ void CounterTemplates::BuildPizzaPlate(engine::Object& root)
 {
     // A wooden peel, told apart from the serving plates.
     BuildPlate<PizzaPlate>(root, engine::Color::Hex(0xD7B48A), kPlateSize);
+}
+
+void CounterTemplates::BuildOrangePlate(engine::Object& root)
+{
+    BuildPlate<OrangePlate>(root, engine::Color::Hex(0xFFE0B2), kPlateSize);
 }
 
 void CounterTemplates::BuildSkewerPlate(engine::Object& root)

@@ -10,7 +10,7 @@ class Object;
 
 namespace game {
 
-// Templates of the serving counter: the serve plates (plain, pizza, skewer and intermediate), a
+// Templates of the serving counter: the serve plates (plain, orange, pizza, skewer and intermediate), a
 // raw-ingredient dispenser (the ingredient on a tray), the base-food dispenser, a topping
 // dispenser, the trash bin and the lock overlay of stations not owned, each with a box collider for taps. Dispensers carry
 // a hidden "Lock" child that their locked look shows. The scene builder wires ids, station lists
@@ -26,6 +26,7 @@ public:
     static constexpr std::string_view kPizzaPlate = "PizzaPlate";
     static constexpr std::string_view kSkewerPlate = "YakitoriServePlateController";
     static constexpr std::string_view kMachineLock = "MachineLock";
+    static constexpr std::string_view kOrangePlate = "OrangePlate";
 
     static void Register(engine::Engine& engine);
 
@@ -39,6 +40,8 @@ public:
     static void BuildAsparagusPlate(engine::Object& root);
     static void BuildSkewerPlate(engine::Object& root);
     static void BuildPizzaPlate(engine::Object& root);
+    // A serve plate that keeps its own glass dish at every plate level.
+    static void BuildOrangePlate(engine::Object& root);
     // The overlay over a station the player does not own yet.
     static void BuildMachineLock(engine::Object& root);
 

@@ -14,11 +14,13 @@
 #include "game/kitchen/BunMachine.h"
 #include "game/kitchen/CookMachine.h"
 #include "game/kitchen/FoodFactory.h"
+#include "game/kitchen/GrillMachineController.h"
 #include "game/kitchen/GroupTapRelay.h"
 #include "game/kitchen/IngredientHolder.h"
 #include "game/kitchen/KitchenLayout.h"
 #include "game/kitchen/KitchenPreviewSetup.h"
 #include "game/kitchen/KitchenSprites.h"
+#include "game/kitchen/KouchaMachineController.h"
 #include "game/kitchen/Machine.h"
 #include "game/kitchen/MachineClockController.h"
 #include "game/kitchen/MultiMachineController.h"
@@ -30,6 +32,7 @@
 #include "game/kitchen/ProductFactory.h"
 #include "game/kitchen/ServePlateController.h"
 #include "game/kitchen/ToppingIngredient.h"
+#include "game/kitchen/WineMachine.h"
 #include "game/kitchen/YakitoriServePlateController.h"
 #include "game/scenes/kitchen/CookStationTemplates.h"
 #include "game/scenes/kitchen/CounterTemplates.h"
@@ -148,9 +151,22 @@ std::vector<engine::WeakRef<T>> Collect(const std::vector<std::string>& names,
     return found;
 }
 
+std::vector<engine::WeakRef<engine::Object>> Objects(const std::vector<std::string>& names,
+                                                     const std::map<std::string, engine::Object*, std::less<>>& built)
+{
+    std::vector<engine::WeakRef<engine::Object>> found;
+    for (const std::string& name : names) {
+        if (auto it = built.find(name); it != built.end()) {
+            found.emplace_back(it->second);
+        }
+    }
+    return found;
+}
+
 // Hands the layout's ids and references to the components the template put on the unit.
 void Wire(const KitchenUnit& unit, engine::Object& object,
-          const std::map<std::string, engine::Object*, std::less<>>& built, const KitchenSprites& sprites)
+          const std::map<std::string, engine::Object*, std::less<>>& built, const KitchenSprites& sprites,
+          bool eventRestaurant)
 {
     if (auto* machine = object.GetComponent<Machine>()) {
         if (unit.machineId != 0) {
@@ -162,6 +178,24 @@ void Wire(const KitchenUnit& unit, engine::Object& object,
     }
     if (auto* batch = object.GetComponent<PlateBatchMachine>(); batch && !unit.plates.empty()) {
         batch->plates = Collect<ServePlateController>(unit.plates, built, unit.name);
+    }
+    // The oven keeps its own look: it bakes several pizzas, not its one food id.
+    if (auto* batch = object.GetComponent<PlateBatchMachine>();
+        batch && !object.GetComponent<PizzaMachine>() && sprites.Has(batch->foodId)) {
+        StationTemplates::DressFood(object, sprites.EmojiFor(batch->foodId));
+    }
+    if (auto* pot = object.GetComponent<KouchaMachineController>()) {
+        // The pot goes home between brews: home is where the layout puts it.
+        pot->defaultKouchaPos = {unit.position.x, unit.position.y, 0.0f};
+    }
+    if (auto* wine = object.GetComponent<WineMachine>()) {
+        wine->isEvent = eventRestaurant;
+    }
+    if (auto* grills = object.GetComponent<GrillMachineController>()) {
+        grills->sausageMachines = Collect<Machine>(unit.machines, built, unit.name);
+        grills->sausageLocks = Objects(unit.locks, built);
+        grills->steakMachines = Collect<Machine>(unit.steakMachines, built, unit.name);
+        grills->steakLocks = Objects(unit.steakLocks, built);
     }
     if (auto* cook = object.GetComponent<CookMachine>()) {
         cook->plates = Collect<ServePlateController>(unit.plates, built, unit.name);
@@ -210,18 +244,6 @@ void Wire(const KitchenUnit& unit, engine::Object& object,
         topping->plates = Collect<ServePlateController>(unit.plates, built, unit.name);
         CounterTemplates::DressDispenser(object, sprites.EmojiFor(topping->foodId));
     }
-}
-
-std::vector<engine::WeakRef<engine::Object>> Objects(const std::vector<std::string>& names,
-                                                     const std::map<std::string, engine::Object*, std::less<>>& built)
-{
-    std::vector<engine::WeakRef<engine::Object>> found;
-    for (const std::string& name : names) {
-        if (auto it = built.find(name); it != built.end()) {
-            found.emplace_back(it->second);
-        }
-    }
-    return found;
 }
 
 // The components that show the units the player owns and share a tap among them.
@@ -309,7 +331,7 @@ void KitchenScene::BuildKitchen(engine::Scene& scene, std::string_view layoutNam
     }
     for (const KitchenUnit& unit : layout.Units()) {
         if (auto it = built.find(unit.name); it != built.end()) {
-            Wire(unit, *it->second, built, sprites);
+            Wire(unit, *it->second, built, sprites, layout.RestaurantId() >= kFirstEventRestaurant);
         }
     }
     for (const KitchenGroup& group : layout.Groups()) {

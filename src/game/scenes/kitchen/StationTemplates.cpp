@@ -3,12 +3,21 @@
 #include <functional>
 #include <string>
 
+#include "game/kitchen/BodyBatchMachine.h"
 #include "game/kitchen/BurnSmoke.h"
+#include "game/kitchen/CurryMachine.h"
+#include "game/kitchen/FrenchFriedMachine.h"
+#include "game/kitchen/GreenTeaMachine.h"
+#include "game/kitchen/GrillMachineController.h"
 #include "game/kitchen/IceCreamMachine.h"
+#include "game/kitchen/KachangMachine.h"
+#include "game/kitchen/KouchaMachineController.h"
 #include "game/kitchen/MachineAnimationController.h"
+#include "game/kitchen/OrangeJuiceMachine.h"
 #include "game/kitchen/PizzaMachine.h"
 #include "game/kitchen/SoupMachine.h"
 #include "game/kitchen/WaterMachine.h"
+#include "game/kitchen/WineMachine.h"
 #include "game/kitchen/YakitoriMachineController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -32,8 +41,13 @@ constexpr int kLabelSortingOrder = 11;
 constexpr int kFoodSortingOrder = 12;
 constexpr int kLevels = 3;
 const char* const kSmokeEmoji = "\xF0\x9F\x92\xA8";
+const char* const kOrangeEmoji = "\xF0\x9F\x8D\x8A";
 constexpr engine::Vec2 kSmokeSize{0.6f, 0.6f};
 constexpr engine::Vec3 kSmokeOffset{0.35f, 0.45f, 0.0f};
+// Glass spots across the wine station, left to right; as many as the highest machine level.
+constexpr float kGlassSpacing = 0.5f;
+constexpr float kGlassHeight = 0.15f;
+constexpr int kGlassSpots = 3;
 
 struct StationKind {
     const char* name;
@@ -68,6 +82,39 @@ template <typename T>
 std::function<void(engine::Object&, engine::Object&)> Adder()
 {
     return [](engine::Object& root, engine::Object& clockPos) { root.AddComponent<T>()->clockPos = &clockPos; };
+}
+
+// Curry pot and kachang bowl: a second animated body that wears the machine level.
+template <typename T>
+std::function<void(engine::Object&, engine::Object&)> BodyAdder()
+{
+    return [](engine::Object& root, engine::Object& clockPos) {
+        engine::Object* body = root.CreateChild(std::string(StationTemplates::kBodyChild));
+        auto* skeleton = body->AddComponent<engine::SkeletonAnimation>();
+        skeleton->skeletonData = StationSkeleton();
+        auto* bodyAnimation = body->AddComponent<MachineAnimationController>();
+        bodyAnimation->skeletonAnimation = skeleton;
+        T* station = root.AddComponent<T>();
+        station->clockPos = &clockPos;
+        station->machineBody = bodyAnimation;
+    };
+}
+
+void AddWineMachine(engine::Object& root, engine::Object& clockPos)
+{
+    // The glasses are the food: they stand on the spots instead of the station's own dish.
+    if (engine::Object* food = root.Find(StationTemplates::kFoodChild)) {
+        food->SetActive(false);
+    }
+    auto* wine = root.AddComponent<WineMachine>();
+    wine->clockPos = &clockPos;
+    wine->foods.resize(kGlassSpots);
+    const float first = -kGlassSpacing * static_cast<float>(kGlassSpots - 1) * 0.5f;
+    for (int i = 0; i < kGlassSpots; ++i) {
+        engine::Object* spot = root.CreateChild(std::string(StationTemplates::kSpotChild) + std::to_string(i));
+        spot->SetLocalPosition({first + kGlassSpacing * static_cast<float>(i), kGlassHeight, 0.0f});
+        wine->foodSpawnPos.emplace_back(spot);
+    }
 }
 
 void Build(engine::Object& root, const StationKind& kind)
@@ -111,10 +158,45 @@ void StationTemplates::Register(engine::Engine& engine)
         {"WaterMachine", "Drinks", "\xE2\x98\x95", 0xB3E5FC, Adder<WaterMachine>()},
         {"PizzaMachine", "Pizza oven", "\xF0\x9F\x8D\x95", 0xFFAB91, Adder<PizzaMachine>()},
         {"YakitoriMachineController", "Skewers", "\xF0\x9F\x8D\xA2", 0xBCAAA4, Adder<YakitoriMachineController>()},
+        {"GreenTeaMachine", "Green tea", "\xF0\x9F\x8D\xB5", 0xC5E1A5, Adder<GreenTeaMachine>()},
+        {"KachangMachine", "Kachang", "\xF0\x9F\x8D\xA7", 0xE1BEE7, BodyAdder<KachangMachine>()},
+        {"KouchaMachineController", "Tea pot", "\xF0\x9F\xAB\x96", 0xD7CCC8, Adder<KouchaMachineController>()},
+        {"CurryMachine", "Curry", "\xF0\x9F\x8D\x9B", 0xFFE082, BodyAdder<CurryMachine>()},
+        {"FrenchFriedMachine", "Fries", "\xF0\x9F\x8D\x9F", 0xFFF59D, Adder<FrenchFriedMachine>()},
+        {"WineMachine", "Wine", "\xF0\x9F\x8D\xB7", 0xF48FB1, AddWineMachine},
     };
     for (const StationKind& kind : kinds) {
         engine.Templates().Register(kind.name, [kind](engine::Object& root) { Build(root, kind); });
     }
+    engine.Templates().Register("OrangeJuiceMachine", BuildOrangeJuiceMachine);
+    engine.Templates().Register("GrillMachineController", BuildGrillMachineController);
+}
+
+void StationTemplates::DressFood(engine::Object& station, const std::string& emoji)
+{
+    engine::Object* food = station.Find(kFoodChild);
+    auto* renderer = food ? food->GetComponent<engine::SpriteRenderer>() : nullptr;
+    if (renderer) {
+        renderer->sprite = engine::Sprite::Emoji(emoji);
+    }
+}
+
+void StationTemplates::BuildOrangeJuiceMachine(engine::Object& root)
+{
+    // Scenery only: it takes no taps, so it carries no collider.
+    AddRenderer(root, engine::Sprite::Rounded(engine::Color::Hex(0xFFCC80)), kBodySize, kBodySortingOrder);
+    engine::Object* food = root.CreateChild(std::string(kFoodChild));
+    food->SetLocalPosition(kFoodOffset);
+    AddRenderer(*food, engine::Sprite::Emoji(kOrangeEmoji), kFoodSize, kFoodSortingOrder);
+    engine::Object* label = root.CreateChild("Label");
+    label->SetLocalPosition(kLabelOffset);
+    AddRenderer(*label, engine::Sprite::Label("Orange juice"), kLabelSize, kLabelSortingOrder);
+    root.AddComponent<OrangeJuiceMachine>();
+}
+
+void StationTemplates::BuildGrillMachineController(engine::Object& root)
+{
+    root.AddComponent<GrillMachineController>();
 }
 
 }  // namespace game
