@@ -25,6 +25,7 @@ int BotRunner::Run(const Options& options, std::ostream& out, std::ostream& err)
     request.chapter = options.level ? options.level->chapter : 1;
     request.levelId = options.level ? options.level->levelId : 1;
     request.stage = options.stage.value_or(0);
+    request.upgraded = options.upgraded;
     if (!run.Boot(error) || !run.StartLevel(request, error)) {
         err << "game: " << error << std::endl;
         return 2;

@@ -43,6 +43,7 @@ std::string Options::Usage()
            "  --bot                play --level with the level bot (headless) and print its result as one JSON line\n"
            "  --level C-L          the level the bot plays: restaurant C, level L (with --bot)\n"
            "  --stage S            the level's stored stage count before the start, 0 to 3 (with --bot; default 0)\n"
+           "  --upgraded           the bot plays with every machine and ingredient of the restaurant fully upgraded\n"
            "  --help               show this text\n";
 }
 
@@ -159,6 +160,11 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
             }
             out.bot = true;
             out.headless = true;
+        } else if (name == "--upgraded") {
+            if (!refuseValue()) {
+                return false;
+            }
+            out.upgraded = true;
         } else if (name == "--level") {
             LevelRef level;
             if (!takeValue(value)) {
@@ -191,8 +197,8 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
         error = "--bot needs --level C-L";
         return false;
     }
-    if (!out.bot && (out.level || out.stage)) {
-        error = out.level ? "--level needs --bot" : "--stage needs --bot";
+    if (!out.bot && (out.level || out.stage || out.upgraded)) {
+        error = out.level ? "--level needs --bot" : out.stage ? "--stage needs --bot" : "--upgraded needs --bot";
         return false;
     }
     return true;

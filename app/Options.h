@@ -37,6 +37,8 @@ struct Options {
     std::optional<LevelRef> level;
     // The stored stage count the level is set to before the bot starts it (0 when not given).
     std::optional<int> stage;
+    // --upgraded: every machine and ingredient of the level's restaurant at its top level before the start.
+    bool upgraded = false;
 
     bool operator==(const Options&) const = default;
 

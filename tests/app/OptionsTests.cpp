@@ -119,6 +119,10 @@ TEST(OptionsTest, ReadsTheBotOptions)
              o.stage = 0;
              o.frames = 100;
          })},
+        {{"--bot", "--upgraded", "--level", "3-20"}, With([](Options& o) {
+             o.bot = o.headless = o.upgraded = true;
+             o.level = Options::LevelRef{3, 20};
+         })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -153,6 +157,8 @@ TEST(OptionsTest, RefusesBadBotOptionsWithAMessage)
         {{"--bot", "--level", "1-1", "--stage", ""}, "0 to 3"},
         {{"--level", "1-1"}, "--level needs --bot"},
         {{"--stage", "1"}, "--stage needs --bot"},
+        {{"--upgraded"}, "--upgraded needs --bot"},
+        {{"--bot", "--level", "1-1", "--upgraded=yes"}, "takes no value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -12,6 +12,7 @@
 #include "game/core/SceneController.h"
 #include "game/data/DataController.h"
 #include "game/data/LevelDataController.h"
+#include "game/data/RestaurantData.h"
 #include "game/kitchen/CookMachine.h"
 #include "game/kitchen/ServePlateController.h"
 #include "game/menu/MainMenuController.h"
@@ -149,6 +150,31 @@ TEST_F(LevelBotTest, SetsTheStageBeforeTheStartAndRefusesUnknownLevels)
     EXPECT_EQ(run.Flow()->StageCount(), 2);
     EXPECT_EQ(run.Flow()->Objective(), handed->Objective(2));
     EXPECT_NE(handed->Objective(2), handed->Objective(0));
+}
+
+TEST_F(LevelBotTest, AnUpgradedRunStartsWithTheWholeKitchenAtItsTopLevel)
+{
+    game::LevelBotRun run(engine);
+    std::string error;
+    ASSERT_TRUE(run.Boot(error)) << error;
+    game::DataController* store = game::DataController::Instance(engine);
+    const game::RestaurantData* restaurant = store->GetRestaurantById(1);
+    ASSERT_NE(restaurant, nullptr);
+
+    for (const game::MachineData& machine : restaurant->machines) {
+        ASSERT_EQ(store->GetMachineLevel(machine.id), 1) << "a new save starts with nothing upgraded";
+    }
+
+    game::LevelBotRequest request;
+    request.upgraded = true;
+    ASSERT_TRUE(run.StartLevel(request, error)) << error;
+    for (const game::MachineData& machine : restaurant->machines) {
+        EXPECT_EQ(store->GetMachineLevel(machine.id), game::MachineData::kMaxLevel) << machine.id;
+        EXPECT_FALSE(store->IsMachineUpgrading(machine.id)) << machine.id;
+    }
+    for (const game::IngredientData& ingredient : restaurant->ingredients) {
+        EXPECT_EQ(store->GetIngredientLevel(ingredient.id), game::IngredientData::kMaxLevel) << ingredient.id;
+    }
 }
 
 TEST_F(LevelBotTest, DeclinesTheContinueOfferAndTheLevelEndsLost)

@@ -15,6 +15,13 @@
 #include "game/data/LevelDataController.h"
 #include "game/data/RestaurantData.h"
 #include "game/data/VersionApp.h"
+#include "game/kitchen/KitchenLayout.h"
+#include "game/kitchen/KitchenSprites.h"
+#include "game/play/OrderFactory.h"
+#include "game/scenes/kitchen/KitchenScene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/TemplateRegistry.h"
 #include "platform/services/Files.h"
 #include "support/TempDir.h"
 
@@ -23,6 +30,9 @@
 namespace {
 
 constexpr int kFirstEventRestaurant = 51;
+// The map's restaurants and the event numbers looked for; a number without a text is not shipped yet.
+constexpr int kLastRestaurant = 12;
+constexpr int kLastEventRestaurant = 59;
 // A restaurant text this short is the end marker of the restaurant list.
 constexpr std::size_t kMinRestaurantTextLength = 10;
 
@@ -39,21 +49,27 @@ class ContentCheck : public ::testing::Test {
 protected:
     ContentCheck() : files(dataDir.Path(), services::Files::DefaultResourcesRoot())
     {
-        restaurants = ReadRestaurants("RestaurantsData/", 1);
-        eventRestaurants = ReadRestaurants("Events/RestaurantsData/", kFirstEventRestaurant);
+        restaurants = ReadRestaurants("RestaurantsData/", 1, kLastRestaurant);
+        eventRestaurants = ReadRestaurants("Events/RestaurantsData/", kFirstEventRestaurant, kLastEventRestaurant);
         levels = ReadLevels(game::LevelDataController::kLevelsFolder);
         eventLevels = ReadLevels(game::LevelDataController::kEventLevelsFolder);
     }
 
-    // Restaurants numbered from `first` without a gap, as start-up and loading read them.
-    std::vector<game::RestaurantData> ReadRestaurants(const std::string& folder, int first)
+    // Every restaurant text numbered first..last. Start-up and loading read them from `first` up to
+    // the first one missing, so a text after a gap is one no player ever reaches.
+    std::vector<game::RestaurantData> ReadRestaurants(const std::string& folder, int first, int last)
     {
         std::vector<game::RestaurantData> result;
-        for (int n = first;; ++n) {
+        int missing = 0;
+        for (int n = first; n <= last; ++n) {
             const std::string key = "res_config_" + std::to_string(n);
             const std::optional<std::string> text = files.LoadResourceText(folder + key);
             if (!text || text->size() <= kMinRestaurantTextLength) {
-                break;
+                missing = missing == 0 ? n : missing;
+                continue;
+            }
+            if (missing != 0) {
+                ADD_FAILURE() << key << " follows the missing res_config_" << missing << ": the game never reads it";
             }
             std::optional<game::json::Json> parsed = game::json::Parse(*text, key);
             if (!parsed) {
@@ -131,6 +147,48 @@ protected:
             return std::nullopt;
         }
         return game::json::Parse(*text, name);
+    }
+
+    std::vector<const game::RestaurantData*> AllRestaurants() const
+    {
+        std::vector<const game::RestaurantData*> all;
+        for (const auto* list : {&restaurants, &eventRestaurants}) {
+            for (const game::RestaurantData& restaurant : *list) {
+                all.push_back(&restaurant);
+            }
+        }
+        return all;
+    }
+
+    // The kitchen layout of a restaurant as written, dangling references included.
+    std::optional<game::json::Json> ReadLayout(int restaurantId)
+    {
+        const std::string name = game::KitchenLayout::RestaurantLayoutName(restaurantId);
+        const std::optional<std::string> text =
+            files.LoadResourceText(game::KitchenLayout::ResourceFor(name));
+        if (!text) {
+            return std::nullopt;
+        }
+        return game::json::Parse(*text, name);
+    }
+
+    // The dishes one stage of a level can hand out: the deck the level's own order builder makes from
+    // its wave and percentages over the dishes unlocked there.
+    static std::set<int> OrderableDishes(const game::RestaurantData& restaurant, const game::LevelData& level,
+                                         const std::string& wave, const std::string& percents)
+    {
+        const auto byType = [&](int type) {
+            std::vector<int> ids;
+            for (const game::FoodRecipe& food : restaurant.foods) {
+                if (food.Type() == type && IsOrderable(restaurant, food, level.id)) {
+                    ids.push_back(food.foodId);
+                }
+            }
+            return ids;
+        };
+        engine::Random random(1);
+        const game::OrderFactory orders(wave, percents, byType, random);
+        return std::set<int>(orders.dishs.begin(), orders.dishs.end());
     }
 
     tests::TempDir dataDir;
@@ -366,6 +424,170 @@ TEST_F(ContentCheck, TheFixedTextsReadThroughTheirRecords)
     }
 
     EXPECT_EQ(files.LoadResourceText("rate_config"), std::optional<std::string>("1"));
+}
+
+TEST_F(ContentCheck, EveryDishALevelCanOrderIsHandedOutByItsKitchensUnits)
+{
+    for (const game::RestaurantData* restaurant : AllRestaurants()) {
+        SCOPED_TRACE("restaurant " + std::to_string(restaurant->id));
+        const std::optional<game::json::Json> layout = ReadLayout(restaurant->id);
+        ASSERT_TRUE(layout && layout->contains("units")) << "a configured restaurant without a kitchen layout";
+        // What some unit hands out: a dispenser's or topping's ingredient, a station's food, an oven's pizzas.
+        std::set<int> handedOut;
+        for (const game::json::Json& unit : (*layout)["units"]) {
+            for (const char* field : {"ingredientId", "foodId"}) {
+                if (unit.contains(field) && unit[field].is_number_integer()) {
+                    handedOut.insert(unit[field].get<int>());
+                }
+            }
+            if (unit.contains("foods") && unit["foods"].is_array()) {
+                for (const game::json::Json& id : unit["foods"]) {
+                    handedOut.insert(id.get<int>());
+                }
+            }
+        }
+        std::map<int, std::string> unmade;
+        for (const game::LevelData* level : AllLevels()) {
+            if (level->chapter != restaurant->id) {
+                continue;
+            }
+            for (std::size_t w = 0; w < level->waves.size(); ++w) {
+                const std::string& percents =
+                    level->foodSpawnPercents[std::min(w % game::LevelData::kStages, level->foodSpawnPercents.size() - 1)];
+                for (int dish : OrderableDishes(*restaurant, *level, level->waves[w], percents)) {
+                    const game::FoodRecipe* food = restaurant->GetFood(dish);
+                    const bool made = handedOut.count(dish) > 0 ||
+                                      (food && std::all_of(food->ingredientIds.begin(), food->ingredientIds.end(),
+                                                           [&](int id) { return handedOut.count(id) > 0; }));
+                    if (!made) {
+                        unmade.emplace(dish, game::LevelData::TextKey(level->chapter, level->id));
+                    }
+                }
+            }
+        }
+        for (const auto& [dish, where] : unmade) {
+            ADD_FAILURE() << "dish " << dish << " (first ordered in " << where
+                          << ") needs an ingredient no unit of the kitchen hands out";
+        }
+    }
+}
+
+TEST_F(ContentCheck, NoDrinkGoesOnAPlateAndNoRecipeMixesOne)
+{
+    const std::optional<std::string> spritesText = files.LoadResourceText("kitchen/sprites");
+    ASSERT_TRUE(spritesText.has_value());
+    const game::KitchenSprites sprites = game::KitchenSprites::FromJson(*spritesText);
+    for (const game::RestaurantData* restaurant : AllRestaurants()) {
+        SCOPED_TRACE("restaurant " + std::to_string(restaurant->id));
+        const std::optional<game::json::Json> layout = ReadLayout(restaurant->id);
+        ASSERT_TRUE(layout && layout->contains("units"));
+        for (const game::json::Json& unit : (*layout)["units"]) {
+            if (!unit.contains("plates") || unit["plates"].empty()) {
+                continue;
+            }
+            for (const char* field : {"ingredientId", "foodId"}) {
+                EXPECT_FALSE(unit.contains(field) && sprites.IsDrink(unit.value(field, 0)))
+                    << unit.value("name", std::string()) << " puts drink " << unit.value(field, 0) << " on a plate";
+            }
+        }
+        // A drink never merges, so a recipe of a drink and something else could never be made.
+        for (const game::FoodRecipe& food : restaurant->foods) {
+            if (food.Type() > 1) {
+                for (int id : food.ingredientIds) {
+                    EXPECT_FALSE(sprites.IsDrink(id)) << "dish " << food.foodId << " is made with drink " << id;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ContentCheck, EveryKitchenUnitHasARegisteredTemplateAndEveryReferenceAUnit)
+{
+    engine::Engine engine(engine::EngineConfig{1});
+    game::KitchenScene::RegisterTemplates(engine);
+    const std::set<std::string> groupKinds{std::string(game::KitchenLayout::kStationGroup),
+                                           std::string(game::KitchenLayout::kPlateGroup),
+                                           std::string(game::KitchenLayout::kDrinkGroup)};
+    for (const game::RestaurantData* restaurant : AllRestaurants()) {
+        SCOPED_TRACE("restaurant " + std::to_string(restaurant->id));
+        const std::optional<game::json::Json> layout = ReadLayout(restaurant->id);
+        ASSERT_TRUE(layout && layout->contains("units"));
+        EXPECT_EQ(layout->value("restaurant", 0), restaurant->id) << "the layout cooks another restaurant's recipes";
+        std::set<std::string> names;
+        for (const game::json::Json& unit : (*layout)["units"]) {
+            EXPECT_TRUE(names.insert(unit.value("name", std::string())).second) << "unit name used twice";
+        }
+        const auto expectUnits = [&](const game::json::Json& owner, const char* field) {
+            if (!owner.contains(field)) {
+                return;
+            }
+            for (const game::json::Json& name : owner[field]) {
+                EXPECT_EQ(names.count(name.get<std::string>()), 1u)
+                    << owner.value("name", std::string()) << "." << field << " names missing unit " << name;
+            }
+        };
+        for (const game::json::Json& unit : (*layout)["units"]) {
+            const std::string name = unit.value("name", std::string());
+            const std::string templateName = unit.value("template", std::string());
+            EXPECT_TRUE(engine.Templates().Has(templateName)) << name << ": template " << templateName
+                                                               << " is not registered";
+            for (const char* field : {"plates", "machines", "locks", "steakMachines", "steakLocks"}) {
+                expectUnits(unit, field);
+            }
+            const int machineId = unit.value("machineId", 0);
+            EXPECT_TRUE(machineId == 0 || restaurant->GetMachine(machineId) != nullptr)
+                << name << " belongs to machine " << machineId << ", which the restaurant does not have";
+        }
+        if (layout->contains("groups")) {
+            for (const game::json::Json& group : (*layout)["groups"]) {
+                EXPECT_EQ(groupKinds.count(group.value("kind", std::string())), 1u)
+                    << group.value("name", std::string()) << " is of unknown kind " << group.value("kind", std::string());
+                expectUnits(group, "units");
+                expectUnits(group, "locks");
+            }
+        }
+    }
+}
+
+TEST_F(ContentCheck, EveryRestaurantMachineAndIngredientHasAnEnglishName)
+{
+    const std::optional<game::json::Json> english = ReadFixedText("localization/en");
+    ASSERT_TRUE(english && english->is_object());
+    for (const game::RestaurantData* restaurant : AllRestaurants()) {
+        std::vector<std::string> keys{"res_name_" + std::to_string(restaurant->id)};
+        for (const game::MachineData& machine : restaurant->machines) {
+            keys.push_back("machine_name_" + std::to_string(machine.id));
+        }
+        for (const game::IngredientData& ingredient : restaurant->ingredients) {
+            keys.push_back("ingredient_name_" + std::to_string(ingredient.id));
+        }
+        for (const std::string& key : keys) {
+            EXPECT_TRUE(english->contains(key)) << "restaurant " << restaurant->id << ": no text for " << key;
+        }
+    }
+}
+
+// The save keeps one upgrade state per machine id and per ingredient id, whatever the restaurant, so two
+// restaurants sharing an id would share (and lose) the player's upgrades. The event restaurants have a
+// store of their own.
+TEST_F(ContentCheck, NoTwoRestaurantsShareAMachineOrIngredientId)
+{
+    std::map<int, int> machineOwner;
+    std::map<int, int> ingredientOwner;
+    for (const game::RestaurantData& restaurant : restaurants) {
+        for (const game::MachineData& machine : restaurant.machines) {
+            const auto [it, fresh] = machineOwner.emplace(machine.id, restaurant.id);
+            EXPECT_TRUE(fresh || it->second == restaurant.id)
+                << "machine " << machine.id << " of restaurant " << restaurant.id << " is also restaurant "
+                << it->second << "'s";
+        }
+        for (const game::IngredientData& ingredient : restaurant.ingredients) {
+            const auto [it, fresh] = ingredientOwner.emplace(ingredient.id, restaurant.id);
+            EXPECT_TRUE(fresh || it->second == restaurant.id)
+                << "ingredient " << ingredient.id << " of restaurant " << restaurant.id << " is also restaurant "
+                << it->second << "'s";
+        }
+    }
 }
 
 }  // namespace

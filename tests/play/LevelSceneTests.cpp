@@ -93,12 +93,14 @@ INSTANTIATE_TEST_SUITE_P(Scenes, LevelSceneLoads,
                                            SceneRow{"Restaurant51", 51, true}, SceneRow{"Restaurant52", 52, true}),
                          [](const ::testing::TestParamInfo<SceneRow>& info) { return std::string(info.param.scene); });
 
-TEST_F(LevelSceneTest, OnlyRestaurantsWithAKitchenLayoutGetAScene)
+TEST_F(LevelSceneTest, OnlyConfiguredRestaurantsWithAKitchenLayoutGetAScene)
 {
     EXPECT_TRUE(engine.Scenes().IsRegistered("Restaurant1_2"));
     EXPECT_TRUE(engine.Scenes().IsRegistered("Restaurant1_3"));
-    EXPECT_FALSE(engine.Scenes().IsRegistered("Restaurant2"));
-    EXPECT_FALSE(engine.Scenes().IsRegistered("Restaurant2_1"));
+    EXPECT_TRUE(engine.Scenes().IsRegistered("Restaurant2"));
+    EXPECT_TRUE(engine.Scenes().IsRegistered("Restaurant2_1"));
+    EXPECT_FALSE(engine.Scenes().IsRegistered("Restaurant13"));
+    EXPECT_FALSE(engine.Scenes().IsRegistered("Restaurant13_1"));
     EXPECT_EQ(game::LevelScene::TutorialVariants("Restaurant1"),
               (std::vector<std::string>{"Restaurant1_1", "Restaurant1_2", "Restaurant1_3"}));
     EXPECT_TRUE(game::LevelScene::TutorialVariants("Restaurant1_1").empty());

@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "game/kitchen/AsparagusIngredientPlate.h"
+#include "game/kitchen/BunMachine.h"
 #include "game/kitchen/CookMachine.h"
 #include "game/kitchen/Food.h"
 #include "game/kitchen/FoodFactory.h"
 #include "game/kitchen/IngredientHolder.h"
 #include "game/kitchen/Machine.h"
 #include "game/kitchen/MultiWaterMachine.h"
+#include "game/kitchen/PizzaMachine.h"
+#include "game/kitchen/PizzaPlate.h"
 #include "game/kitchen/ServePlateController.h"
 #include "game/kitchen/ToppingIngredient.h"
+#include "game/kitchen/YakitoriServePlateController.h"
 #include "game/play/CustomerController.h"
 #include "game/play/CustomerFactory.h"
 #include "game/play/GameController.h"
@@ -154,6 +159,23 @@ bool HasEmptyPlate(const std::vector<engine::WeakRef<ServePlateController>>& pla
     return EmptyPlates(plates) > 0;
 }
 
+// A plate of the station can take what it makes: an empty one, or for a station that adds its food to
+// the plate's (grilled pork onto a bun), one whose food merges with it.
+bool HasRoomFor(const CookMachine& station, const Board& board)
+{
+    const bool merges = station.GetTraits().mergesIntoPlate;
+    return std::any_of(station.plates.begin(), station.plates.end(), [&](const engine::WeakRef<ServePlateController>& ref) {
+        const ServePlateController* plate = ref.Get();
+        if (!IsShownPlate(plate)) {
+            return false;
+        }
+        if (!merges) {
+            return !plate->HasFood();
+        }
+        return plate->HasFood() && board.Merge(plate->activeFood.Get()->IngredientIds(), station.foodId) >= 0;
+    });
+}
+
 // One line per action at debug level, so a balancing run can be followed tap by tap.
 void Trace(engine::Engine& engine, const char* action, int id)
 {
@@ -267,21 +289,34 @@ bool LevelBot::Act(engine::Engine& engine)
     const bool mayThrow = condition != GameController::kConditionNoThrow;
     Board board(engine, FoodFactory::Instance(engine));
 
-    // 1. A wanted dish on a plate goes to its customer.
+    // 1. A wanted dish on a plate goes to its customer (a pizza goes to its oven first, below).
     for (const engine::WeakRef<ServePlateController>& ref : m_kitchen.plates) {
         ServePlateController* plate = ref.Get();
-        if (IsShownPlate(plate) && plate->HasFood() && customers->CheckFood(plate->activeFood.Get()->FoodId())) {
+        if (IsShownPlate(plate) && plate->HasFood() && !dynamic_cast<PizzaPlate*>(plate) &&
+            customers->CheckFood(plate->activeFood.Get()->FoodId())) {
             Trace(engine, "serve plate", plate->activeFood.Get()->FoodId());
             plate->ServeFood();
             ++m_counts.serves;
             return true;
         }
     }
+    // 1b. A skewer some waiting customer wants; a plain tap could throw an unwanted first skewer away.
+    for (const engine::WeakRef<ServePlateController>& ref : m_kitchen.plates) {
+        auto* skewers = dynamic_cast<YakitoriServePlateController*>(ref.Get());
+        if (skewers && skewers->GetObject().ActiveInHierarchy() && skewers->AutoServe()) {
+            Trace(engine, "serve skewer", skewers->foodId);
+            ++m_counts.serves;
+            return true;
+        }
+    }
+
     // 2. A ready drink some waiting customer wants: through its group's tap, or its own.
     for (const engine::WeakRef<Machine>& ref : m_kitchen.machines) {
         Machine* machine = ref.Get();
+        const auto* oven = dynamic_cast<const PizzaMachine*>(machine);
+        const int ready = oven ? oven->activeFoodId : (machine ? machine->foodId : 0);
         if (!IsShownMachine(machine) || dynamic_cast<CookMachine*>(machine) ||
-            machine->state != MachineStates::Completed || !customers->CheckFood(machine->foodId)) {
+            machine->state != MachineStates::Completed || !customers->CheckFood(ready)) {
             continue;
         }
         MultiWaterMachine* group = machine->GetObject().GetComponentInParent<MultiWaterMachine>();
@@ -306,9 +341,22 @@ bool LevelBot::Act(engine::Engine& engine)
     // 4. A ready station onto a free plate, before it burns.
     for (const engine::WeakRef<Machine>& ref : m_kitchen.machines) {
         auto* station = dynamic_cast<CookMachine*>(ref.Get());
-        if (IsShownMachine(station) && station->state == MachineStates::Completed && HasEmptyPlate(station->plates) &&
+        if (IsShownMachine(station) && station->state == MachineStates::Completed && HasRoomFor(*station, board) &&
             station->ServeFood()) {
             Trace(engine, "collect", station->foodId);
+            ++m_counts.collects;
+            return true;
+        }
+    }
+    // 4b. A finished pizza some customer wants, from its plate into a free oven.
+    for (const engine::WeakRef<ServePlateController>& ref : m_kitchen.plates) {
+        auto* plate = dynamic_cast<PizzaPlate*>(ref.Get());
+        const PizzaMachine* oven = plate ? plate->pizzaMachine.Get() : nullptr;
+        if (IsShownPlate(plate) && plate->HasFood() && IsShownMachine(oven) && oven->state == MachineStates::Standby &&
+            oven->CookableIndex(plate->activeFood.Get()->FoodId()) >= 0 &&
+            customers->CheckFood(plate->activeFood.Get()->FoodId())) {
+            Trace(engine, "bake", plate->activeFood.Get()->FoodId());
+            plate->OnSelect();
             ++m_counts.collects;
             return true;
         }
@@ -332,6 +380,23 @@ bool LevelBot::Act(engine::Engine& engine)
             plateGoal[plate] = goal->foodId;
         } else {
             idlePlates.push_back(plate);
+        }
+    }
+    // Station foods the plates' goals still lack (grilled pork for a bun), less what stations already make.
+    std::unordered_map<int, int> lacking;
+    for (const auto& [plate, goal] : plateGoal) {
+        const std::vector<int> has = plate->activeFood.Get()->IngredientIds();
+        for (int id : board.Ingredients(goal)) {
+            if (std::find(has.begin(), has.end(), id) == has.end()) {
+                ++lacking[id];
+            }
+        }
+    }
+    for (const engine::WeakRef<Machine>& ref : m_kitchen.machines) {
+        const Machine* machine = ref.Get();
+        if (IsShownMachine(machine) &&
+            (machine->state == MachineStates::Working || machine->state == MachineStates::Completed)) {
+            --lacking[machine->foodId];
         }
     }
     // Food on its way that no order has claimed: a base cooked ahead.
@@ -367,8 +432,55 @@ bool LevelBot::Act(engine::Engine& engine)
         }
     }
 
-    // 6. An ingredient some open order needs, on a station with room on its plates.
+    // 5b. A piece from a tray, when the plate it would land on (the first that takes it) needs it for its goal.
+    for (const engine::WeakRef<ServePlateController>& ref : m_kitchen.plates) {
+        auto* tray = dynamic_cast<AsparagusIngredientPlate*>(ref.Get());
+        if (!IsShownPlate(tray) || tray->PieceCount() == 0) {
+            continue;
+        }
+        for (const engine::WeakRef<ServePlateController>& plateRef : tray->plates) {
+            const ServePlateController* plate = plateRef.Get();
+            if (plate == tray || !IsShownPlate(plate) || !plate->HasFood() ||
+                board.Merge(plate->activeFood.Get()->IngredientIds(), tray->id) < 0) {
+                continue;
+            }
+            auto goal = plateGoal.find(plate);
+            if (goal != plateGoal.end() && board.Contains(goal->second, tray->id)) {
+                Trace(engine, "piece", tray->id);
+                tray->ServeFood();
+                ++m_counts.toppings;
+                return true;
+            }
+            break;  // the first plate that takes it is where it would go
+        }
+    }
+
+    // 6. A base from a dispenser (a pizza's dough) for an open order, onto a free plate.
     bool blockedByPlates = false;
+    for (const engine::WeakRef<Machine>& ref : m_kitchen.machines) {
+        auto* dispenser = dynamic_cast<BunMachine*>(ref.Get());
+        if (!IsShownMachine(dispenser) || !dispenser->isIngredientUnlocked) {
+            continue;
+        }
+        // A dispenser that stocks its plates by itself needs no tap.
+        const int base = dispenser->foodId;
+        if (base < BunMachine::kSelfStockingLimit) {
+            continue;
+        }
+        const auto needsBase = [&](int want) { return want != base && board.Contains(want, base); };
+        if (!HasEmptyPlate(dispenser->plates)) {
+            blockedByPlates = blockedByPlates || board.Has(needsBase);
+            continue;
+        }
+        if (board.Has(needsBase) && dispenser->ServeFood()) {
+            board.Take(needsBase);
+            Trace(engine, "dispense", base);
+            ++m_counts.starts;
+            return true;
+        }
+    }
+
+    // 6b. An ingredient some open order needs, on a station with room on its plates.
     for (const engine::WeakRef<IngredientHolder>& ref : m_kitchen.holders) {
         IngredientHolder* holder = ref.Get();
         if (!holder || !holder->isIngredientUnlocked || !holder->GetObject().ActiveInHierarchy()) {
@@ -382,9 +494,9 @@ bool LevelBot::Act(engine::Engine& engine)
             const int output = machine->foodId;
             const auto wanted = [&](int want) { return board.Contains(want, output); };
             const auto* station = dynamic_cast<const CookMachine*>(machine);
-            if (station && !HasEmptyPlate(station->plates)) {
+            if (station && !HasRoomFor(*station, board)) {
                 blockedByPlates = blockedByPlates || board.Has(wanted);
-            } else if (board.Take(wanted) && holder->AddIngredient()) {
+            } else if ((lacking[output] > 0 || board.Take(wanted)) && holder->AddIngredient()) {
                 Trace(engine, "start", holder->id);
                 ++m_counts.starts;
                 return true;
@@ -407,9 +519,11 @@ bool LevelBot::Act(engine::Engine& engine)
     if (mayThrow && blockedByPlates && !idlePlates.empty()) {
         ServePlateController* plate = idlePlates.front();
         Trace(engine, "throw plate food", plate->activeFood.Get()->FoodId());
-        plate->ServeFood();
+        // A pizza plate answers taps, not serves: two in one frame throw its pizza away.
+        auto* pizzaPlate = dynamic_cast<PizzaPlate*>(plate);
+        pizzaPlate ? pizzaPlate->OnSelect() : plate->ServeFood();
         if (plate->HasFood()) {
-            plate->ServeFood();
+            pizzaPlate ? pizzaPlate->OnSelect() : plate->ServeFood();
         }
         ++m_counts.throws;
         return true;

@@ -22,8 +22,9 @@ class ToppingIngredient;
 // A simple greedy player for balancing runs and tests. It acts only through the operations a tap
 // calls (the ones tutorials use to stand in for the player), at most once per tap interval of game
 // time, in this order of preference: serve a wanted dish from a plate or a drink station, throw
-// burned food away, collect a ready station onto a free plate, add a topping that brings a plate
-// closer to a wanted dish, start an ingredient some order still needs. A continue offer is declined.
+// burned food away, collect a ready station onto a free plate, move a wanted pizza into its oven, add
+// a topping that brings a plate closer to a wanted dish, put a dispenser's base on a free plate, start an
+// ingredient some order still needs. A continue offer is declined.
 //
 // It is no part of the game: nothing of the level scene knows it, it adds no objects, and it keeps
 // the kitchen it found as weak references (found again after every scene load).

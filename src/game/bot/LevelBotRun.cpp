@@ -9,6 +9,7 @@
 #include "game/data/DataController.h"
 #include "game/data/EventDataController.h"
 #include "game/data/FirebaseServiceController.h"
+#include "game/data/GameData.h"
 #include "game/data/LevelDataController.h"
 #include "game/data/RestaurantData.h"
 #include "game/play/GameController.h"
@@ -50,6 +51,31 @@ bool ParsePositive(std::string_view text, int& value)
 std::uint64_t FramesFor(double seconds)
 {
     return static_cast<std::uint64_t>(std::ceil(seconds / engine::Engine::kFixedStep));
+}
+
+// Every machine and ingredient of the restaurant at its top level, straight into the save, no deliveries.
+// Every state of an id is set: a topping id shared by two restaurants has a state for each, and the
+// store reads the first while its setter writes the last.
+void UpgradeKitchen(GameData& save, const RestaurantData& restaurant)
+{
+    for (const MachineData& machine : restaurant.machines) {
+        save.SetMachineState(machine.id, MachineData::kMaxLevel, 0, false);
+        for (MachineState& state : save.machineStates) {
+            if (state.id == machine.id) {
+                state.SetLevel(MachineData::kMaxLevel);
+                state.SetIsUpgrading(false);
+            }
+        }
+    }
+    for (const IngredientData& ingredient : restaurant.ingredients) {
+        save.SetIngredientState(ingredient.id, IngredientData::kMaxLevel, 0, false);
+        for (IngredientState& state : save.ingredientStates) {
+            if (state.id == ingredient.id) {
+                state.SetLevel(IngredientData::kMaxLevel);
+                state.SetIsUpgrading(false);
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -164,6 +190,9 @@ bool LevelBotRun::StartLevel(const LevelBotRequest& request, std::string& error)
 
     // The level start of the main menu, less the energy and boosters: the bot plays with none.
     queries->SetLevelState(request.chapter, request.levelId, request.stage);
+    if (request.upgraded) {
+        UpgradeKitchen(event ? events->gameData : store->gameData, *restaurant);
+    }
     if (event) {
         events->currentChapter = request.chapter;
         catalogue->currentLevel = catalogue->GetEventLevelData(request.chapter, request.levelId);

@@ -21,6 +21,9 @@ struct LevelBotRequest {
     int chapter = 1;
     int levelId = 1;
     int stage = 0;
+    // Every machine and ingredient of the restaurant at its top level before the start (a balancing
+    // run's best kitchen); otherwise the kitchen is as the save holds it.
+    bool upgraded = false;
     // Game seconds after which a level that never shows its result is given up.
     double maxSeconds = 1800.0;
 
