@@ -7,7 +7,6 @@
 #include "game/bot/LevelBotRun.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/render/Renderer.h"
 
 namespace app {
 
@@ -48,13 +47,7 @@ int BotRunner::Run(const Options& options, std::ostream& out, std::ostream& err)
         status = 1;
     }
     if (options.screenshot) {
-        const engine::View& view = engine.GetView();
-        auto renderer = render::Renderer::Offscreen(view.ScreenWidth(), view.ScreenHeight());
-        if (renderer) {
-            renderer->Draw(engine);
-        }
-        if (!renderer || !Screenshot::Save(*renderer, *options.screenshot)) {
-            err << "game: screenshot " << options.screenshot->string() << " could not be written" << std::endl;
+        if (!Screenshot::SaveFrame(engine, *options.screenshot, err)) {
             status = 1;
         }
     }

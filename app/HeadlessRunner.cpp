@@ -6,7 +6,6 @@
 #include "app/BotRunner.h"
 #include "app/Screenshot.h"
 #include "platform/engine/Engine.h"
-#include "platform/render/Renderer.h"
 
 namespace app {
 
@@ -30,13 +29,7 @@ int HeadlessRunner::Run(const Options& options, std::ostream& out, std::ostream&
     int status = 0;
     // Only a screenshot needs drawing at all, and only of the last frame.
     if (options.screenshot) {
-        const engine::View& view = engine.GetView();
-        auto renderer = render::Renderer::Offscreen(view.ScreenWidth(), view.ScreenHeight());
-        if (renderer) {
-            renderer->Draw(engine);
-        }
-        if (!renderer || !Screenshot::Save(*renderer, *options.screenshot)) {
-            err << "game: screenshot " << options.screenshot->string() << " could not be written" << std::endl;
+        if (!Screenshot::SaveFrame(engine, *options.screenshot, err)) {
             status = 1;
         }
     }

@@ -1,7 +1,9 @@
 #include "app/Screenshot.h"
 
+#include <ostream>
 #include <system_error>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Renderer.h"
 
@@ -23,6 +25,20 @@ bool Screenshot::Save(render::Renderer& renderer, const std::filesystem::path& p
         return false;
     }
     LOG_INFO << "Screenshot written to " << path.string();
+    return true;
+}
+
+bool Screenshot::SaveFrame(engine::Engine& engine, const std::filesystem::path& path, std::ostream& err)
+{
+    const engine::View& view = engine.GetView();
+    auto renderer = render::Renderer::Offscreen(view.ScreenWidth(), view.ScreenHeight());
+    if (renderer) {
+        renderer->Draw(engine);
+    }
+    if (!renderer || !Save(*renderer, path)) {
+        err << "game: screenshot " << path.string() << " could not be written" << std::endl;
+        return false;
+    }
     return true;
 }
 
