@@ -54,27 +54,14 @@ std::uint64_t FramesFor(double seconds)
 }
 
 // Every machine and ingredient of the restaurant at its top level, straight into the save, no deliveries.
-// Every state of an id is set: a topping id shared by two restaurants has a state for each, and the
-// store reads the first while its setter writes the last.
+// Ids are the restaurant's own (the content check holds them apart), so one state each is enough.
 void UpgradeKitchen(GameData& save, const RestaurantData& restaurant)
 {
     for (const MachineData& machine : restaurant.machines) {
         save.SetMachineState(machine.id, MachineData::kMaxLevel, 0, false);
-        for (MachineState& state : save.machineStates) {
-            if (state.id == machine.id) {
-                state.SetLevel(MachineData::kMaxLevel);
-                state.SetIsUpgrading(false);
-            }
-        }
     }
     for (const IngredientData& ingredient : restaurant.ingredients) {
         save.SetIngredientState(ingredient.id, IngredientData::kMaxLevel, 0, false);
-        for (IngredientState& state : save.ingredientStates) {
-            if (state.id == ingredient.id) {
-                state.SetLevel(IngredientData::kMaxLevel);
-                state.SetIsUpgrading(false);
-            }
-        }
     }
 }
 
