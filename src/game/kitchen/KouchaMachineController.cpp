@@ -6,21 +6,8 @@
 #include "game/kitchen/ServePlateController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
-#include "platform/engine/Sequence.h"
 
 namespace game {
-
-namespace {
-
-engine::Sequence FirstBatch(engine::WeakRef<KouchaMachineController> weak)
-{
-    co_await engine::NextFrame{};
-    if (auto* machine = weak.Get()) {
-        machine->FillIngredent();
-    }
-}
-
-}  // namespace
 
 void KouchaMachineController::Start()
 {
@@ -33,7 +20,7 @@ void KouchaMachineController::Start()
     } else {
         SpawnOwnClock();
     }
-    StartSequence(FirstBatch(engine::WeakRef<KouchaMachineController>(this)));
+    FillOnNextFrame();
 }
 
 int KouchaMachineController::GetReadyMachine()

@@ -11,6 +11,7 @@
 #include "game/play/GameController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Sequence.h"
 
 namespace game {
 
@@ -177,6 +178,23 @@ MachineClockController* Machine::SpawnClock(engine::Vec3 anchorWorld)
 {
     // One unit nearer the camera so the clock draws over the station.
     return MachineClockController::Spawn(GetEngine(), anchorWorld - engine::Vec3{0.0f, 0.0f, 1.0f});
+}
+
+namespace {
+
+engine::Sequence FillNextFrame(engine::WeakRef<Machine> weak)
+{
+    co_await engine::NextFrame{};
+    if (Machine* machine = weak.Get()) {
+        machine->FillIngredent();
+    }
+}
+
+}  // namespace
+
+void Machine::FillOnNextFrame()
+{
+    StartSequence(FillNextFrame(engine::WeakRef<Machine>(this)));
 }
 
 }  // namespace game

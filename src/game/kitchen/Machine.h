@@ -103,6 +103,9 @@ protected:
     MachineAnimationController* Animation() const { return animationController.Get(); }
     // A clock above `anchorWorld`, one unit nearer the camera.
     MachineClockController* SpawnClock(engine::Vec3 anchorWorld);
+    // FillIngredent on the next frame, once every unit of the scene has started; nothing when the
+    // station is gone by then.
+    void FillOnNextFrame();
 
     float workDuration = 5.0f;
     float timeRemain = 5.0f;

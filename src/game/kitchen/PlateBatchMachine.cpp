@@ -10,7 +10,6 @@
 #include "game/kitchen/MachineClockController.h"
 #include "game/kitchen/ServePlateController.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Sequence.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/graphics/SpriteRenderer.h"
@@ -40,21 +39,9 @@ void PlateBatchMachine::OnStartWork()
     PlayAnim("lv1", true);
 }
 
-namespace {
-
-engine::Sequence FirstBatch(engine::WeakRef<PlateBatchMachine> weak)
-{
-    co_await engine::NextFrame{};
-    if (auto* machine = weak.Get()) {
-        machine->FillIngredent();
-    }
-}
-
-}  // namespace
-
 void PlateBatchMachine::StartFirstBatch()
 {
-    StartSequence(FirstBatch(engine::WeakRef<PlateBatchMachine>(this)));
+    FillOnNextFrame();
 }
 
 bool PlateBatchMachine::RestartWhenPlateFree()

@@ -7,21 +7,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
-#include "platform/engine/Sequence.h"
 
 namespace game {
-
-namespace {
-
-engine::Sequence FirstDrink(engine::WeakRef<WaterMachine> weak)
-{
-    co_await engine::NextFrame{};
-    if (auto* machine = weak.Get()) {
-        machine->FillIngredent();
-    }
-}
-
-}  // namespace
 
 void WaterMachine::Start()
 {
@@ -31,7 +18,7 @@ void WaterMachine::Start()
         SetSkin(store->GetIngredientLevel(foodId));
     }
     SpawnOwnClock();
-    StartSequence(FirstDrink(engine::WeakRef<WaterMachine>(this)));
+    FillOnNextFrame();
 }
 
 void WaterMachine::Update()

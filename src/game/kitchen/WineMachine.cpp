@@ -9,21 +9,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
-#include "platform/engine/Sequence.h"
 
 namespace game {
-
-namespace {
-
-engine::Sequence FirstRefill(engine::WeakRef<WineMachine> weak)
-{
-    co_await engine::NextFrame{};
-    if (auto* machine = weak.Get()) {
-        machine->FillIngredent();
-    }
-}
-
-}  // namespace
 
 void WineMachine::Start()
 {
@@ -39,7 +26,7 @@ void WineMachine::Start()
         LOG_WARNING << GetObject().Path() << ": machine level " << machineLevel << " but " << foods.size()
                     << " glasses and " << foodSpawnPos.size() << " spots; the extra glasses are not shown";
     }
-    StartSequence(FirstRefill(engine::WeakRef<WineMachine>(this)));
+    FillOnNextFrame();
 }
 
 std::size_t WineMachine::SpotsInUse() const

@@ -16,6 +16,7 @@
 #include "game/kitchen/StewchickenMachine.h"
 #include "game/kitchen/WaffleMachine.h"
 #include "game/kitchen/WhippedCreamMachine.h"
+#include "game/scenes/kitchen/StationLook.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/anim/SkeletonAnimation.h"
@@ -25,26 +26,14 @@
 namespace game {
 namespace {
 
-constexpr engine::Vec2 kBodySize{1.6f, 1.4f};
-constexpr engine::Vec2 kFoodSize{0.9f, 0.9f};
-constexpr engine::Vec2 kLabelSize{1.6f, 0.3f};
+using namespace station_look;
+
 constexpr engine::Vec2 kLockSize{0.6f, 0.6f};
-constexpr engine::Vec3 kClockOffset{0.0f, 1.0f, 0.0f};
-constexpr engine::Vec3 kLabelOffset{0.0f, -0.55f, 0.0f};
-constexpr engine::Vec3 kFoodOffset{0.0f, 0.1f, 0.0f};
-// Stations draw above the counter units (5..8), below foods on plates (20) and clocks (30).
-constexpr int kBodySortingOrder = 10;
-constexpr int kFoodSortingOrder = 12;
-constexpr int kLabelSortingOrder = 11;
 constexpr int kLockSortingOrder = 14;
-constexpr int kLevels = 3;
 
 const engine::Color kWorkingTint = engine::Color::Hex(0xFFFFFF, 0.45f);
 const engine::Color kBurnedTint = engine::Color::Hex(0x3E2723);
 const char* const kLockEmoji = "\xF0\x9F\x94\x92";
-const char* const kSmokeEmoji = "\xF0\x9F\x92\xA8";
-constexpr engine::Vec2 kSmokeSize{0.6f, 0.6f};
-constexpr engine::Vec3 kSmokeOffset{0.35f, 0.45f, 0.0f};
 
 struct StationKind {
     const char* name;
@@ -54,27 +43,6 @@ struct StationKind {
     bool hasBody;
     std::function<CookMachine*(engine::Object&)> add;
 };
-
-engine::SpriteRenderer* AddRenderer(engine::Object& object, engine::Sprite sprite, engine::Vec2 size, int order)
-{
-    auto* renderer = object.AddComponent<engine::SpriteRenderer>();
-    renderer->sprite = std::move(sprite);
-    renderer->size = size;
-    renderer->sortingOrder = order;
-    return renderer;
-}
-
-engine::SkeletonData StationSkeleton()
-{
-    engine::SkeletonData data;
-    for (const char* anim : {"idle", "lv1", "lv2", "lv3", "lv4", "on", "off", "idle_2"}) {
-        data.animations.push_back({anim, 1.0f});
-    }
-    for (int level = 1; level <= kLevels; ++level) {
-        data.skins.push_back(std::to_string(level));
-    }
-    return data;
-}
 
 void SetFoodLooks(engine::SkeletonAnimation& skeleton, const std::string& emoji)
 {
@@ -97,7 +65,7 @@ void BuildStation(engine::Object& root, const StationKind& kind)
     food->SetLocalPosition(kFoodOffset);
     AddRenderer(*food, engine::Sprite{}, kFoodSize, kFoodSortingOrder);
     auto* skeleton = food->AddComponent<engine::SkeletonAnimation>();
-    skeleton->skeletonData = StationSkeleton();
+    skeleton->skeletonData = StationSkeleton({"idle", "lv1", "lv2", "lv3", "lv4", "on", "off", "idle_2"});
     SetFoodLooks(*skeleton, kind.emoji);
 
     AddRenderer(root, engine::Sprite::Rounded(engine::Color::Hex(kind.colour)), kBodySize, kBodySortingOrder);
@@ -128,7 +96,7 @@ void BuildStation(engine::Object& root, const StationKind& kind)
         return;
     }
     engine::Object* body = root.CreateChild(std::string(CookStationTemplates::kBodyChild));
-    body->AddComponent<engine::SkeletonAnimation>()->skeletonData = StationSkeleton();
+    body->AddComponent<engine::SkeletonAnimation>()->skeletonData = StationSkeleton({"idle", "lv1", "lv2", "lv3", "lv4", "on", "off", "idle_2"});
     auto* bodyAnimation = body->AddComponent<MachineAnimationController>();
     if (auto* waffle = dynamic_cast<WaffleMachine*>(machine)) {
         waffle->machineBodyAnimation = bodyAnimation;

@@ -14,6 +14,7 @@
 #include "game/kitchen/ToppingIngredient.h"
 #include "game/kitchen/TrashBinController.h"
 #include "game/kitchen/YakitoriServePlateController.h"
+#include "game/scenes/kitchen/StationLook.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -22,6 +23,8 @@
 
 namespace game {
 namespace {
+
+using station_look::AddRenderer;
 
 constexpr engine::Vec2 kPlateSize{1.3f, 0.8f};
 constexpr engine::Vec2 kHolderSize{1.2f, 1.2f};
@@ -46,15 +49,6 @@ constexpr int kLockSortingOrder = 8;
 const char* const kLockEmoji = "\xF0\x9F\x94\x92";   // lock
 const char* const kBinEmoji = "\xF0\x9F\x97\x91\xEF\xB8\x8F";  // wastebasket
 const char* const kUnknownEmoji = "\xE2\x9D\x93";  // question mark, until the builder dresses it
-
-engine::SpriteRenderer* AddRenderer(engine::Object& object, engine::Sprite sprite, engine::Vec2 size, int order)
-{
-    auto* renderer = object.AddComponent<engine::SpriteRenderer>();
-    renderer->sprite = std::move(sprite);
-    renderer->size = size;
-    renderer->sortingOrder = order;
-    return renderer;
-}
 
 void AddCollider(engine::Object& root, engine::Vec2 size)
 {

@@ -19,6 +19,7 @@
 #include "game/kitchen/WaterMachine.h"
 #include "game/kitchen/WineMachine.h"
 #include "game/kitchen/YakitoriMachineController.h"
+#include "game/scenes/kitchen/StationLook.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/TemplateRegistry.h"
@@ -29,21 +30,9 @@
 namespace game {
 namespace {
 
-constexpr engine::Vec2 kBodySize{1.6f, 1.4f};
-constexpr engine::Vec2 kFoodSize{0.9f, 0.9f};
-constexpr engine::Vec2 kLabelSize{1.6f, 0.3f};
-constexpr engine::Vec3 kClockOffset{0.0f, 1.0f, 0.0f};
-constexpr engine::Vec3 kLabelOffset{0.0f, -0.55f, 0.0f};
-constexpr engine::Vec3 kFoodOffset{0.0f, 0.1f, 0.0f};
-// Stations draw above the counter units, below foods on plates and clocks.
-constexpr int kBodySortingOrder = 10;
-constexpr int kLabelSortingOrder = 11;
-constexpr int kFoodSortingOrder = 12;
-constexpr int kLevels = 3;
-const char* const kSmokeEmoji = "\xF0\x9F\x92\xA8";
+using namespace station_look;
+
 const char* const kOrangeEmoji = "\xF0\x9F\x8D\x8A";
-constexpr engine::Vec2 kSmokeSize{0.6f, 0.6f};
-constexpr engine::Vec3 kSmokeOffset{0.35f, 0.45f, 0.0f};
 // Glass spots across the wine station, left to right; as many as the highest machine level.
 constexpr float kGlassSpacing = 0.5f;
 constexpr float kGlassHeight = 0.15f;
@@ -58,26 +47,6 @@ struct StationKind {
     std::function<void(engine::Object&, engine::Object& clockPos)> add;
 };
 
-void AddRenderer(engine::Object& object, engine::Sprite sprite, engine::Vec2 size, int order)
-{
-    auto* renderer = object.AddComponent<engine::SpriteRenderer>();
-    renderer->sprite = std::move(sprite);
-    renderer->size = size;
-    renderer->sortingOrder = order;
-}
-
-engine::SkeletonData StationSkeleton()
-{
-    engine::SkeletonData data;
-    for (const char* anim : {"idle", "lv1", "lv2", "lv3", "lv4"}) {
-        data.animations.push_back({anim, 1.0f});
-    }
-    for (int level = 1; level <= kLevels; ++level) {
-        data.skins.push_back(std::to_string(level));
-    }
-    return data;
-}
-
 template <typename T>
 std::function<void(engine::Object&, engine::Object&)> Adder()
 {
@@ -91,7 +60,7 @@ std::function<void(engine::Object&, engine::Object&)> BodyAdder()
     return [](engine::Object& root, engine::Object& clockPos) {
         engine::Object* body = root.CreateChild(std::string(StationTemplates::kBodyChild));
         auto* skeleton = body->AddComponent<engine::SkeletonAnimation>();
-        skeleton->skeletonData = StationSkeleton();
+        skeleton->skeletonData = StationSkeleton({"idle", "lv1", "lv2", "lv3", "lv4"});
         auto* bodyAnimation = body->AddComponent<MachineAnimationController>();
         bodyAnimation->skeletonAnimation = skeleton;
         T* station = root.AddComponent<T>();
@@ -122,7 +91,7 @@ void Build(engine::Object& root, const StationKind& kind)
     AddRenderer(root, engine::Sprite::Rounded(engine::Color::Hex(kind.colour)), kBodySize, kBodySortingOrder);
     root.AddComponent<engine::BoxCollider2D>()->size = kBodySize;
     auto* skeleton = root.AddComponent<engine::SkeletonAnimation>();
-    skeleton->skeletonData = StationSkeleton();
+    skeleton->skeletonData = StationSkeleton({"idle", "lv1", "lv2", "lv3", "lv4"});
     root.AddComponent<MachineAnimationController>()->skeletonAnimation = skeleton;
 
     engine::Object* food = root.CreateChild(std::string(StationTemplates::kFoodChild));
