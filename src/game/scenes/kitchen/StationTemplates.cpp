@@ -97,9 +97,7 @@ void Build(engine::Object& root, const StationKind& kind)
     engine::Object* food = root.CreateChild(std::string(StationTemplates::kFoodChild));
     food->SetLocalPosition(kFoodOffset);
     AddRenderer(*food, engine::Sprite::Emoji(kind.emoji), kFoodSize, kFoodSortingOrder);
-    engine::Object* label = root.CreateChild("Label");
-    label->SetLocalPosition(kLabelOffset);
-    AddRenderer(*label, engine::Sprite::Label(kind.label), kLabelSize, kLabelSortingOrder);
+    AddLabel(root, kind.label);
     engine::Object* clockPos = root.CreateChild(std::string(StationTemplates::kClockChild));
     clockPos->SetLocalPosition(kClockOffset);
     kind.add(root, *clockPos);
@@ -157,9 +155,7 @@ void StationTemplates::BuildOrangeJuiceMachine(engine::Object& root)
     engine::Object* food = root.CreateChild(std::string(kFoodChild));
     food->SetLocalPosition(kFoodOffset);
     AddRenderer(*food, engine::Sprite::Emoji(kOrangeEmoji), kFoodSize, kFoodSortingOrder);
-    engine::Object* label = root.CreateChild("Label");
-    label->SetLocalPosition(kLabelOffset);
-    AddRenderer(*label, engine::Sprite::Label("Orange juice"), kLabelSize, kLabelSortingOrder);
+    AddLabel(root, "Orange juice");
     root.AddComponent<OrangeJuiceMachine>();
 }
 
