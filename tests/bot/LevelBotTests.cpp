@@ -193,6 +193,48 @@ TEST_F(LevelBotTest, DeclinesTheContinueOfferAndTheLevelEndsLost)
     EXPECT_FALSE(run.Flow()->waiting);
 }
 
+// Level 1-3 brings seven customers who never run out of patience. Whether the limit is the wave or
+// more, the verdict comes after the last customer has been counted and its coins, dish and heart
+// have landed: nothing the bot earned arrives after the result.
+TEST_F(LevelBotTest, ACustomerLevelIsJudgedOnceItsLastCustomerAndRewardsAreCounted)
+{
+    constexpr int kWave = 7;
+    const struct {
+        const char* name;
+        int objectiveType;
+        int objective;
+        int limit;
+    } cases[] = {
+        {"dishes, the limit is the wave", game::GameController::kObjectiveDish, 8, kWave},
+        {"gold, the limit is the wave", game::GameController::kObjectiveGold, 100, kWave},
+        {"hearts, the wave is shorter than the limit", game::GameController::kObjectiveHeart, 5, kWave + 2},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        game::LevelBotRun run(engine);
+        const game::LevelBotResult result = PlayChanged(run, 3, [&row](game::LevelData& level) {
+            level.objectiveType = {row.objectiveType, row.objectiveType, row.objectiveType};
+            level.objective = {row.objective, row.objective, row.objective};
+            level.limit = {row.limit, row.limit, row.limit};
+            level.conditionType = {0, 0, 0};
+        });
+        ASSERT_TRUE(result.finished);
+        game::GameController& flow = *run.Flow();
+        EXPECT_EQ(flow.totalServerCustomer, kWave);
+        EXPECT_EQ(result.served, run.Bot().GetCounts().serves);
+        EXPECT_EQ(result.won, flow.CheckObjective());
+
+        const int gold = flow.totalGold;
+        const int hearts = flow.totalHeart;
+        for (int frame = 0; frame < 3 * 60; ++frame) {
+            engine.Step();
+        }
+        EXPECT_EQ(flow.totalGold, gold);
+        EXPECT_EQ(flow.totalHeart, hearts);
+        EXPECT_EQ(static_cast<int>(flow.servedFoods.size()), result.served);
+    }
+}
+
 TEST_F(LevelBotTest, ThrowsUnwantedPlateFoodOnlyWhereTheLevelAllowsIt)
 {
     const struct {

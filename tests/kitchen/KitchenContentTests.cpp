@@ -1,4 +1,5 @@
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <optional>
@@ -18,11 +19,15 @@
 #include "game/kitchen/Machine.h"
 #include "game/kitchen/PlateBatchMachine.h"
 #include "game/kitchen/ServePlateController.h"
+#include "game/play/GameController.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/kitchen/KitchenFixtureScene.h"
 #include "game/scenes/kitchen/KitchenFoodTemplates.h"
 #include "game/scenes/kitchen/KitchenScene.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/graphics/SpriteRenderer.h"
 #include "platform/services/Files.h"
 #include "data/StoreFixture.h"
 #include "support/EngineFixture.h"
@@ -37,10 +42,24 @@ struct ShippedRestaurant {
 };
 constexpr ShippedRestaurant kShippedRestaurants[] = {
     {1, "RestaurantsData/res_config_1"},
+    {2, "RestaurantsData/res_config_2"},
+    {3, "RestaurantsData/res_config_3"},
+    {4, "RestaurantsData/res_config_4"},
+    {5, "RestaurantsData/res_config_5"},
+    {6, "RestaurantsData/res_config_6"},
+    {7, "RestaurantsData/res_config_7"},
+    {8, "RestaurantsData/res_config_8"},
+    {9, "RestaurantsData/res_config_9"},
+    {10, "RestaurantsData/res_config_10"},
+    {11, "RestaurantsData/res_config_11"},
+    {12, "RestaurantsData/res_config_12"},
     {51, "Events/RestaurantsData/res_config_51"},
     {52, "Events/RestaurantsData/res_config_52"},
 };
-constexpr const char* kShippedLayouts[] = {"restaurant_1", "kitchen_fixture"};
+constexpr const char* kShippedLayouts[] = {
+    "restaurant_1", "restaurant_2",  "restaurant_3",  "restaurant_4",  "restaurant_5",  "restaurant_6",
+    "restaurant_7", "restaurant_8",  "restaurant_9",  "restaurant_10", "restaurant_11", "restaurant_12",
+    "restaurant_51", "restaurant_52", "kitchen_fixture"};
 
 // A headless engine that reads the game's own data folder.
 class KitchenContent : public EngineFixture {
@@ -74,6 +93,75 @@ TEST_F(KitchenContent, SpriteTableCoversEveryFoodAndIngredientOfTheShippedRestau
         for (const game::FoodRecipe& food : restaurant.foods) {
             EXPECT_TRUE(sprites.Has(food.foodId)) << "restaurant " << shipped.id << " food " << food.foodId;
         }
+    }
+}
+
+// A picture stands for one food of a restaurant, and never for a goal, limit or condition of the level
+// bar (a dish drawn as the no-burning flame reads as a warning).
+TEST_F(KitchenContent, EveryFoodOfARestaurantHasAPictureOfItsOwn)
+{
+    ASSERT_NE(engine.Scenes().LoadScene("Restaurant1"), nullptr);
+    StepFrames(3);
+    const auto* flow = engine.FindObjectOfType<game::GameController>();
+    ASSERT_NE(flow, nullptr);
+    std::map<std::string, std::string> hudIcons;
+    for (const auto* table : {&flow->objectiveSprites, &flow->limitSprites, &flow->conditionSprites}) {
+        for (const engine::Sprite& icon : *table) {
+            hudIcons.emplace(icon.content, "a level bar icon");
+        }
+    }
+    ASSERT_FALSE(hudIcons.empty());
+
+    const game::KitchenSprites sprites = game::KitchenSprites::Load(engine);
+    for (const ShippedRestaurant& shipped : kShippedRestaurants) {
+        SCOPED_TRACE(shipped.resource);
+        const game::RestaurantData restaurant = Restaurant(shipped);
+        std::map<std::string, std::string> taken = hudIcons;
+        auto claim = [&](int id) {
+            const auto [it, fresh] = taken.emplace(sprites.EmojiFor(id), "food " + std::to_string(id));
+            EXPECT_TRUE(fresh || it->second == "food " + std::to_string(id))
+                << "food " << id << " is drawn as " << it->first << ", as " << it->second << " is";
+        };
+        for (const game::IngredientData& ingredient : restaurant.ingredients) {
+            claim(ingredient.id);
+        }
+        for (const game::FoodRecipe& food : restaurant.foods) {
+            claim(food.foodId);
+        }
+    }
+}
+
+// A layout names what a station makes when its template's label would mislead; the others keep it.
+TEST_F(KitchenContent, StationsReadTheLabelTheirLayoutGivesThem)
+{
+    const struct {
+        const char* layout;
+        const char* unit;
+        const char* label;
+    } rows[] = {
+        {"restaurant_52", "NoodlePot1", "Noodles"},
+        {"restaurant_6", "PotatoOven1", "Potatoes"},
+        {"restaurant_6", "SteakGrill1", "Steak"},
+        {"restaurant_7", "AsparagusSteamer", "Asparagus"},
+        {"restaurant_52", "PizzaOven", "Pizza oven"},
+        {"restaurant_1", "BreadMachine1", "Bread"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.unit);
+        const std::string scene = std::string("Kitchen_") + row.layout;
+        const std::string layout = row.layout;
+        if (!engine.Scenes().IsRegistered(scene)) {
+            engine.Scenes().Register(scene,
+                                     [layout](engine::Scene& built) { game::KitchenScene::BuildKitchen(built, layout); });
+        }
+        ASSERT_NE(engine.Scenes().LoadScene(scene), nullptr);
+        StepFrames(1);
+        engine::Object* label = engine.FindObjectIncludingInactive(std::string(row.unit) + "/Label");
+        ASSERT_NE(label, nullptr);
+        const auto* renderer = label->GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_EQ(renderer->sprite.kind, engine::Sprite::Kind::Label);
+        EXPECT_EQ(renderer->sprite.content, row.label);
     }
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/core/IMessageHandle.h"
+#include "game/core/Message.h"
+#include "game/core/MessageManager.h"
 #include "game/kitchen/Food.h"
 #include "game/kitchen/PizzaMachine.h"
 #include "game/kitchen/PizzaPlate.h"
@@ -242,6 +245,53 @@ TEST_F(PizzaOvenTest, ALeftPizzaBurnsAndGoesOnlyOnASecondTapWithinHalfASecond)
     EXPECT_TRUE(oven->ServeFood());
     EXPECT_EQ(oven->state, MachineStates::Standby);
     EXPECT_EQ(flow->throwFoods, std::vector<int>{kPizzaId});
+}
+
+// Listeners of the burn (the condition warning, the toss tutorial) hear it before the level flow
+// has counted it, as at every other station.
+TEST_F(PizzaOvenTest, ABurnIsAnnouncedBeforeTheLevelFlowCountsIt)
+{
+    class Listener : public game::IMessageHandle {
+    public:
+        explicit Listener(const game::GameController& flow) : m_flow(flow) {}
+        void Handle(const game::Message& message) override
+        {
+            heard.push_back(message.type);
+            countedWhenHeard.push_back(m_flow.burnedFoods.size());
+        }
+        std::vector<game::PanlarkMessageType> heard;
+        std::vector<std::size_t> countedWhenHeard;
+
+    private:
+        const game::GameController& m_flow;
+    };
+    const struct {
+        const char* name;
+        int condition;
+        game::PanlarkMessageType kind;
+    } rows[] = {
+        {"no food may burn", game::GameController::kConditionNoBurn, game::PanlarkMessageType::OnConditionViolate},
+        {"no condition", game::GameController::kConditionNone, game::PanlarkMessageType::OnFoodBurned},
+    };
+    game::MessageManager* bus = game::MessageManager::Instance(engine);
+    ASSERT_NE(bus, nullptr);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        catalogue->currentLevel->conditionType = {row.condition, row.condition, row.condition};
+        flow->burnedFoods.clear();
+        oven->state = MachineStates::Standby;
+        Listener listener(*flow);
+        bus->AddSubcriber(game::PanlarkMessageType::OnConditionViolate, listener);
+        bus->AddSubcriber(game::PanlarkMessageType::OnFoodBurned, listener);
+        BakeOne();
+        StepSeconds(oven->BurnTime() + 0.1f);
+        bus->RemoveSubcriber(game::PanlarkMessageType::OnConditionViolate, listener);
+        bus->RemoveSubcriber(game::PanlarkMessageType::OnFoodBurned, listener);
+        ASSERT_EQ(oven->state, MachineStates::Burned);
+        EXPECT_EQ(listener.heard, std::vector<game::PanlarkMessageType>{row.kind});
+        EXPECT_EQ(listener.countedWhenHeard, std::vector<std::size_t>{0u});
+        EXPECT_EQ(flow->burnedFoods, std::vector<int>{kPizzaId});
+    }
 }
 
 TEST_F(PizzaOvenTest, AntiOvercookKeepsTheReadyPizzaFromBurning)

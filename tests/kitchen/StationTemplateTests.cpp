@@ -11,8 +11,10 @@
 #include "game/kitchen/PlateBatchMachine.h"
 #include "game/kitchen/ServePlateController.h"
 #include "game/kitchen/WineMachine.h"
+#include "game/kitchen/YakitoriMachineController.h"
 #include "game/scenes/kitchen/KitchenFixtureScene.h"
 #include "kitchen/KitchenSceneFixture.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/anim/SkeletonAnimation.h"
 
 namespace {
@@ -113,6 +115,30 @@ TEST_F(StationTemplateTest, WineStationKeepsAGlassPerLevelAndServesOneOnATap)
         EXPECT_EQ(wine->state, MachineStates::Working) << "the refill restarts";
         StepSeconds(wine->WorkDuration() + 0.2f);
         EXPECT_EQ(wine->GlassCount(), level);
+    }
+}
+
+// The skewer grill works one grill body per machine level, so no level of a normal kitchen warns.
+TEST_F(StationTemplateTest, TheSkewerGrillWorksAGrillBodyForEachMachineLevel)
+{
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE(level);
+        engine::LogCapture log;
+        Load(level);
+        auto* grill = Unit<game::YakitoriMachineController>("YakitoriMachineController");
+        ASSERT_NE(grill, nullptr);
+        EXPECT_FALSE(log.Contains("grill bodies"));
+        std::vector<std::string> shown;
+        for (const auto& body : grill->animationControllers) {
+            if (body.Get() && body->GetObject().ActiveSelf()) {
+                shown.push_back(body->GetObject().Name());
+            }
+        }
+        EXPECT_EQ(shown.size(), static_cast<std::size_t>(level));
+        ASSERT_TRUE(grill->FillIngredent());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(grill->animationControllers[i]->currentAnim, "lv1") << shown[i];
+        }
     }
 }
 

@@ -191,6 +191,7 @@ KitchenLayout KitchenLayout::FromJson(std::string_view text, std::string_view so
         unit.steakMachines = ReadNames(item, "steakMachines", unit.name);
         unit.steakLocks = ReadNames(item, "steakLocks", unit.name);
         unit.foods = ReadIds(item, "foods", unit.name);
+        unit.label = ReadString(item, "label").value_or(std::string());
         layout.m_units.push_back(std::move(unit));
     }
     layout.DropDanglingReferences(source);

@@ -36,6 +36,8 @@ struct KitchenUnit {
     std::vector<std::string> steakLocks;
     // Food ids a station can take (the pizzas an oven bakes).
     std::vector<int> foods;
+    // What the station's label reads; empty keeps the template's label.
+    std::string label;
 };
 
 // Units that show and answer together: identical stations under one group (MultiMachineController),

@@ -122,8 +122,8 @@ bool Machine::HoldWhenEnded()
 
 void Machine::ReportFoodBurned()
 {
-    TellLevelFlowBurned();
     SendBurnMessage(BurnConditionType(), GetObject().Position() + engine::Vec3{0.0f, 1.0f, 0.0f}, false);
+    TellLevelFlowBurned();
 }
 
 void Machine::TellLevelFlowBurned()

@@ -87,8 +87,8 @@ protected:
     float GameTimeNow() const;
     // After OnGameEnd: pauses the body animation; true when the frame should count nothing.
     bool HoldWhenEnded();
-    // The usual burn report: TellLevelFlowBurned, then SendBurnMessage with the position raised
-    // one unit and the station as sender on OnFoodBurned only.
+    // The usual burn report: SendBurnMessage with the position raised one unit and the station as
+    // sender on OnFoodBurned only, then TellLevelFlowBurned.
     void ReportFoodBurned();
     // GameController.OnFoodBurned(foodId) on the scene's level flow.
     void TellLevelFlowBurned();

@@ -256,6 +256,7 @@ engine::Sequence CustomerController::Act()
 engine::Sequence CustomerController::TakeASeat()
 {
     isLeaving = false;
+    departureCounted = false;
     isWaiting = false;
     co_await engine::NextFrame{};
     engine::Engine& engine = GetEngine();
@@ -398,6 +399,7 @@ engine::Sequence CustomerController::Leave()
     if (GameController* flow = GameController::Find(engine)) {
         flow->OnCustomerServed();
     }
+    departureCounted = true;
     if (AchivementController* achievements = AchivementController::Instance(engine)) {
         achievements->OnCustomerServed();
     }

@@ -65,6 +65,8 @@ public:
     bool isWaiting = false;
     bool isUnderPuddingEffect = false;
     bool isLeaving = false;
+    // The level flow has counted this visit's departure (it comes a moment after isLeaving).
+    bool departureCounted = false;
     bool isEvent = false;
     // Set when the visit ended with every dish served.
     bool isCustomerHappy = false;

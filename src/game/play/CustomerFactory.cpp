@@ -113,7 +113,7 @@ bool CustomerFactory::IsIdle() const
         return false;
     }
     for (const engine::WeakRef<CustomerController>& ref : activeCustomers) {
-        if (const CustomerController* customer = ref.Get(); customer && !customer->isLeaving) {
+        if (const CustomerController* customer = ref.Get(); customer && !customer->departureCounted) {
             return false;
         }
     }

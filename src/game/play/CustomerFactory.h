@@ -61,8 +61,8 @@ public:
     void SpawnAdditionWave(int numberOfCustomer);
     // No more customers; everybody present leaves.
     void StopSpawn();
-    // No run under way and every customer present has begun to leave: a wave with fewer customers
-    // than a customer limit has been played out.
+    // No run under way and the level flow has counted the departure of every customer present:
+    // nobody more will come and the flow's customer count is final.
     bool IsIdle() const;
 
     // --- Kitchen ---

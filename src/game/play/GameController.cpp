@@ -556,6 +556,8 @@ engine::Sequence GameController::GamePlay()
 {
     isPlaying = true;
     co_await engine::NextFrame{};
+    bool limitLeft = true;
+    bool waveShort = false;
     while (true) {
         if (!isPuddingActive) {
             playTime += GetEngine().Time().DeltaTime();
@@ -564,16 +566,18 @@ engine::Sequence GameController::GamePlay()
             level_parts::SpawnWave(GetEngine());
         }
         DisplayGameLimit();
-        // A customer level whose wave has fewer customers than the limit would otherwise wait for
-        // ever: it ends like a used-up limit once the last customer is on the way out.
-        const bool playedOut = LimitType() == kLimitCustomers && level_parts::IsWavePlayedOut(GetEngine());
-        if (CheckGameLimit() && CheckGameCondition() && !playedOut) {
+        limitLeft = CheckGameLimit();
+        // A wave smaller than its customer limit can never use the limit up: once nobody more comes
+        // and every customer's departure is counted, play ends as if it had.
+        waveShort = limitLeft && LimitType() == kLimitCustomers && level_parts::IsWavePlayedOut(GetEngine());
+        if (limitLeft && !waveShort && CheckGameCondition()) {
             co_await engine::NextFrame{};
             continue;
         }
         break;
     }
-    if (LimitType() == kLimitCustomers && !CheckGameLimit()) {
+    // The last customer's coins, dish and heart are still in the air: they land before the verdict.
+    if (LimitType() == kLimitCustomers && (!limitLeft || waveShort)) {
         co_await engine::WaitSeconds(kLastCustomerWait);
     }
     isPlaying = false;

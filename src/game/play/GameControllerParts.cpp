@@ -49,7 +49,6 @@ bool IsSpawnerWorking(engine::Engine& engine)
     return !spawner || spawner->isWorking;
 }
 
-// The wave of a customer-limit level has run out before the limit: nobody more will come.
 bool IsWavePlayedOut(engine::Engine& engine)
 {
     CustomerFactory* spawner = CustomerFactory::Instance(engine);

@@ -17,7 +17,7 @@ namespace level_parts {
 
 // True without a spawner: nothing to restart, so no wave is asked for each frame.
 bool IsSpawnerWorking(engine::Engine& engine);
-// The wave of a customer-limit level has run out before the limit: nobody more will come.
+// The spawner has nobody more to bring in and every customer present has had its departure counted.
 bool IsWavePlayedOut(engine::Engine& engine);
 void SpawnWave(engine::Engine& engine);
 void StopSpawn(engine::Engine& engine);

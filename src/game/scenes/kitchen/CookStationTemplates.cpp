@@ -69,9 +69,7 @@ void BuildStation(engine::Object& root, const StationKind& kind)
     SetFoodLooks(*skeleton, kind.emoji);
 
     AddRenderer(root, engine::Sprite::Rounded(engine::Color::Hex(kind.colour)), kBodySize, kBodySortingOrder);
-    engine::Object* label = root.CreateChild("Label");
-    label->SetLocalPosition(kLabelOffset);
-    AddRenderer(*label, engine::Sprite::Label(kind.label), kLabelSize, kLabelSortingOrder);
+    AddLabel(root, kind.label);
     engine::Object* clockPos = root.CreateChild(std::string(CookStationTemplates::kClockChild));
     clockPos->SetLocalPosition(kClockOffset);
     engine::Object* lock = root.CreateChild(std::string(CookStationTemplates::kLockChild));

@@ -39,6 +39,7 @@
 #include "game/scenes/kitchen/FoodTemplates.h"
 #include "game/scenes/kitchen/KitchenFoodTemplates.h"
 #include "game/scenes/kitchen/KitchenSeatTemplate.h"
+#include "game/scenes/kitchen/StationLook.h"
 #include "game/scenes/kitchen/StationTemplates.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -168,6 +169,9 @@ void Wire(const KitchenUnit& unit, engine::Object& object,
           const std::map<std::string, engine::Object*, std::less<>>& built, const KitchenSprites& sprites,
           bool eventRestaurant)
 {
+    if (!unit.label.empty()) {
+        station_look::Relabel(object, unit.label);
+    }
     if (auto* machine = object.GetComponent<Machine>()) {
         if (unit.machineId != 0) {
             machine->id = unit.machineId;

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/graphics/SpriteRenderer.h"
 
@@ -27,6 +28,25 @@ engine::SkeletonData StationSkeleton(std::initializer_list<const char*> animatio
         data.skins.push_back(std::to_string(level));
     }
     return data;
+}
+
+void AddLabel(engine::Object& station, std::string text)
+{
+    engine::Object* label = station.CreateChild(std::string(kLabelChild));
+    label->SetLocalPosition(kLabelOffset);
+    AddRenderer(*label, engine::Sprite::Label(std::move(text)), kLabelSize, kLabelSortingOrder);
+}
+
+bool Relabel(engine::Object& station, const std::string& text)
+{
+    engine::Object* label = station.Find(kLabelChild);
+    auto* renderer = label ? label->GetComponent<engine::SpriteRenderer>() : nullptr;
+    if (!renderer) {
+        LOG_WARNING << "Kitchen unit \"" << station.Name() << "\" has no label; \"" << text << "\" is not shown";
+        return false;
+    }
+    renderer->sprite = engine::Sprite::Label(text);
+    return true;
 }
 
 }  // namespace game::station_look

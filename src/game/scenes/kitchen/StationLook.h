@@ -1,6 +1,8 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
+#include <string_view>
 
 #include "platform/engine/Math.h"
 #include "platform/engine/anim/SkeletonData.h"
@@ -32,11 +34,17 @@ constexpr int kLevels = 3;
 inline const char* const kSmokeEmoji = "\xF0\x9F\x92\xA8";
 constexpr engine::Vec2 kSmokeSize{0.6f, 0.6f};
 constexpr engine::Vec3 kSmokeOffset{0.35f, 0.45f, 0.0f};
+// The child that carries a station's label.
+constexpr std::string_view kLabelChild = "Label";
 
 // A sprite renderer on `object` drawing `sprite` at `size` in sorting order `order`.
 engine::SpriteRenderer* AddRenderer(engine::Object& object, engine::Sprite sprite, engine::Vec2 size, int order);
 // A station skeleton with these animations and one skin per machine level ("1".."3").
 engine::SkeletonData StationSkeleton(std::initializer_list<const char*> animations);
+// The label child of a new station template, reading `text`.
+void AddLabel(engine::Object& station, std::string text);
+// A placed station's label reads `text` instead; false (log line) when the unit has no label.
+bool Relabel(engine::Object& station, const std::string& text);
 
 }  // namespace station_look
 }  // namespace game

@@ -69,6 +69,22 @@ std::function<void(engine::Object&, engine::Object&)> BodyAdder()
     };
 }
 
+// The skewer grill has a grill body for each machine level; its start shows the bodies in use.
+void AddSkewerGrill(engine::Object& root, engine::Object& clockPos)
+{
+    auto* grill = root.AddComponent<YakitoriMachineController>();
+    grill->clockPos = &clockPos;
+    for (int i = 0; i < kLevels; ++i) {
+        engine::Object* body = root.CreateChild(std::string(StationTemplates::kBodyChild) + std::to_string(i));
+        auto* skeleton = body->AddComponent<engine::SkeletonAnimation>();
+        skeleton->skeletonData = StationSkeleton({"idle", "lv1", "lv2"});
+        auto* bodyAnimation = body->AddComponent<MachineAnimationController>();
+        bodyAnimation->skeletonAnimation = skeleton;
+        body->SetActive(false);
+        grill->animationControllers.emplace_back(bodyAnimation);
+    }
+}
+
 void AddWineMachine(engine::Object& root, engine::Object& clockPos)
 {
     // The glasses are the food: they stand on the spots instead of the station's own dish.
@@ -97,9 +113,7 @@ void Build(engine::Object& root, const StationKind& kind)
     engine::Object* food = root.CreateChild(std::string(StationTemplates::kFoodChild));
     food->SetLocalPosition(kFoodOffset);
     AddRenderer(*food, engine::Sprite::Emoji(kind.emoji), kFoodSize, kFoodSortingOrder);
-    engine::Object* label = root.CreateChild("Label");
-    label->SetLocalPosition(kLabelOffset);
-    AddRenderer(*label, engine::Sprite::Label(kind.label), kLabelSize, kLabelSortingOrder);
+    AddLabel(root, kind.label);
     engine::Object* clockPos = root.CreateChild(std::string(StationTemplates::kClockChild));
     clockPos->SetLocalPosition(kClockOffset);
     kind.add(root, *clockPos);
@@ -126,7 +140,7 @@ void StationTemplates::Register(engine::Engine& engine)
         {"IceCreamMachine", "Ice cream", "\xF0\x9F\x8D\xA6", 0xF8BBD0, Adder<IceCreamMachine>()},
         {"WaterMachine", "Drinks", "\xE2\x98\x95", 0xB3E5FC, Adder<WaterMachine>()},
         {"PizzaMachine", "Pizza oven", "\xF0\x9F\x8D\x95", 0xFFAB91, Adder<PizzaMachine>()},
-        {"YakitoriMachineController", "Skewers", "\xF0\x9F\x8D\xA2", 0xBCAAA4, Adder<YakitoriMachineController>()},
+        {"YakitoriMachineController", "Skewers", "\xF0\x9F\x8D\xA2", 0xBCAAA4, AddSkewerGrill},
         {"GreenTeaMachine", "Green tea", "\xF0\x9F\x8D\xB5", 0xC5E1A5, Adder<GreenTeaMachine>()},
         {"KachangMachine", "Kachang", "\xF0\x9F\x8D\xA7", 0xE1BEE7, BodyAdder<KachangMachine>()},
         {"KouchaMachineController", "Tea pot", "\xF0\x9F\xAB\x96", 0xD7CCC8, Adder<KouchaMachineController>()},
@@ -157,9 +171,7 @@ void StationTemplates::BuildOrangeJuiceMachine(engine::Object& root)
     engine::Object* food = root.CreateChild(std::string(kFoodChild));
     food->SetLocalPosition(kFoodOffset);
     AddRenderer(*food, engine::Sprite::Emoji(kOrangeEmoji), kFoodSize, kFoodSortingOrder);
-    engine::Object* label = root.CreateChild("Label");
-    label->SetLocalPosition(kLabelOffset);
-    AddRenderer(*label, engine::Sprite::Label("Orange juice"), kLabelSize, kLabelSortingOrder);
+    AddLabel(root, "Orange juice");
     root.AddComponent<OrangeJuiceMachine>();
 }
 
