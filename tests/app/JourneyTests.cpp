@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,11 +22,13 @@
 #include "game/play/GameController.h"
 #include "game/play/panels/LosePanelController.h"
 #include "game/play/panels/WinPanelController.h"
+#include "game/scenes/MainMenuScene.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/UiTree.h"
 #include "support/TempDir.h"
 
 // The player's road through the whole game as the executable runs it: the first scene, the login
@@ -176,6 +179,35 @@ protected:
             20.0));
     }
 
+    // A save in which every level of every restaurant has its three stages, so every restaurant is open:
+    // written by the game's own store in a launch before. Returns the restaurants.
+    std::vector<int> SaveEveryLevelWon()
+    {
+        std::vector<int> restaurants;
+        GameRun first(DataDir(), {"Play"});
+        EXPECT_NE(first.PlayingLevel(), nullptr);
+        game::DataController* store = game::DataController::Instance(first.Engine());
+        if (!store) {
+            ADD_FAILURE() << "no progress store";
+            return restaurants;
+        }
+        for (const game::RestaurantData& restaurant : store->restaurantDatas) {
+            restaurants.push_back(restaurant.id);
+            for (int levelId = 1; levelId <= store->GetTotalLevelsPerRestaurant(restaurant.id); ++levelId) {
+                store->SetLevelState(restaurant.id, levelId, 3);
+            }
+        }
+        store->SaveData(false);
+        return restaurants;
+    }
+
+    // The middle of the object lies inside the masks above it, where a tap can reach it.
+    static bool InReach(const engine::Object& object)
+    {
+        const std::optional<engine::ScreenRect> clip = engine::UiTree::ClipRectOf(object);
+        return !clip || clip->Contains(engine::UiTree::ScreenRectOf(object).Center());
+    }
+
     tests::TempDir folder;
     engine::LogCapture log;
 };
@@ -245,20 +277,7 @@ TEST_F(Journey, AReturningPlayerPlaysALevelPickedFromTheMenuByTaps)
 // that restaurant's kitchen.
 TEST_F(Journey, EveryRestaurantsFirstLevelOpensItsKitchenFromTheMenu)
 {
-    std::vector<int> restaurants;
-    {
-        GameRun first(DataDir(), {"Play"});
-        ASSERT_NE(first.PlayingLevel(), nullptr);
-        // Every level won three times: every key and so every restaurant.
-        game::DataController* store = game::DataController::Instance(first.Engine());
-        for (const game::RestaurantData& restaurant : store->restaurantDatas) {
-            restaurants.push_back(restaurant.id);
-            for (int levelId = 1; levelId <= store->GetTotalLevelsPerRestaurant(restaurant.id); ++levelId) {
-                store->SetLevelState(restaurant.id, levelId, 3);
-            }
-        }
-        store->SaveData(false);
-    }
+    const std::vector<int> restaurants = SaveEveryLevelWon();
     ASSERT_GE(restaurants.size(), 12u);
 
     GameRun run(DataDir(), {"Play"});
@@ -287,6 +306,32 @@ TEST_F(Journey, EveryRestaurantsFirstLevelOpensItsKitchenFromTheMenu)
         ASSERT_TRUE(run.StepUntil([&] { return run.Engine().FindObject("QuitButton") != nullptr; }, 5.0));
         ASSERT_TRUE(run.Tap("QuitButton"));
     }
+}
+
+// The menu's level list is longer than its window: the wheel over it brings later levels into reach.
+TEST_F(Journey, TheWheelOverTheMenusListBringsLaterLevelsIntoReach)
+{
+    ASSERT_GE(SaveEveryLevelWon().size(), 2u);
+    GameRun run(DataDir(), {"Play"});
+    ASSERT_TRUE(run.StepUntil([&] { return run.SettledIn("MainMenu"); }, 20.0));
+    engine::Object* list = run.Engine().FindObject(game::MainMenuScene::kLevelList);
+    engine::Object* row = run.Engine().FindObject("LevelButton_2_1");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(row, nullptr);
+    ASSERT_FALSE(InReach(*row)) << "the second restaurant's first level starts below the list's edge";
+
+    engine::Vec2 pointer;
+    ASSERT_TRUE(run.Engine().GetInput().ScreenPointOf(*list, pointer));
+    for (int notch = 0; notch < 500 && !InReach(*row); ++notch) {
+        run.Engine().GetInput().QueueScroll(pointer, {0.0f, -1.0f});
+        run.Frame();
+    }
+    ASSERT_TRUE(InReach(*row));
+    ASSERT_TRUE(run.Tap(row));
+    game::GameController* flow = run.PlayingLevel();
+    ASSERT_NE(flow, nullptr);
+    EXPECT_EQ(flow->levelData.chapter, 2);
+    EXPECT_EQ(flow->levelData.id, 1);
 }
 
 // A level scene opened on its own (--scene) leaves for the menu and replays like a level started
