@@ -11,6 +11,7 @@
 #include "app/Application.h"
 #include "app/Options.h"
 #include "game/bot/LevelBot.h"
+#include "game/core/ItemMessagePanel.h"
 #include "game/core/SceneController.h"
 #include "game/data/DataController.h"
 #include "game/data/RestaurantData.h"
@@ -28,6 +29,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiTree.h"
 #include "support/TempDir.h"
 
@@ -305,6 +307,23 @@ TEST_F(Journey, EveryRestaurantsFirstLevelOpensItsKitchenFromTheMenu)
         ASSERT_TRUE(run.Tap("ExitButton"));
         ASSERT_TRUE(run.StepUntil([&] { return run.Engine().FindObject("QuitButton") != nullptr; }, 5.0));
         ASSERT_TRUE(run.Tap("QuitButton"));
+    }
+}
+
+// A booster the player cannot use yet says what it is, what it does and where it unlocks.
+TEST_F(Journey, ALockedBoosterSaysWhatItIsWhatItDoesAndWhereItUnlocks)
+{
+    GameRun run(DataDir(), {"Play"});
+    ASSERT_NE(run.PlayingLevel(), nullptr);
+    ASSERT_TRUE(run.Tap("PauseButton"));
+    // Anti-Overcook unlocks at level 1-4; the first level shows it locked on the pause panel.
+    ASSERT_TRUE(run.StepUntil([&] { return run.Engine().FindObject("Toggle100000") != nullptr; }, 5.0));
+    ASSERT_TRUE(run.Tap("Toggle100000"));
+    auto* toast = run.Engine().FindObjectOfType<game::ItemMessagePanel>();
+    ASSERT_TRUE(run.StepUntil([&] { return toast && toast->IsShown(); }, 2.0));
+    const std::string message = toast->itemMessage->text;
+    for (const char* part : {"Anti-Overcook", "Ready food never burns", "level 4", "Breakfast Cafe"}) {
+        EXPECT_NE(message.find(part), std::string::npos) << part << " is not in: " << message;
     }
 }
 
