@@ -49,8 +49,7 @@ public:
         : m_app(MakeOptions(dataDir, std::move(taps), std::move(scene)), app::FrontEnd::Headless)
     {
         std::string error;
-        m_started = m_app.Start(error);
-        EXPECT_TRUE(m_started) << error;
+        EXPECT_TRUE(m_app.Start(error)) << error;
     }
 
     ~GameRun()
@@ -96,7 +95,7 @@ public:
         return active ? active->Name() : std::string();
     }
 
-    // The scene is `name`, its loading screen is gone and its components have started.
+    // The scene is `name` and no scene change runs.
     bool SettledIn(const std::string& name)
     {
         const game::SceneController* loader = game::SceneController::Instance(Engine());
@@ -147,7 +146,6 @@ private:
     }
 
     app::Application m_app;
-    bool m_started = false;
 };
 
 class Journey : public ::testing::Test {
