@@ -84,6 +84,11 @@ private:
                 input.QueuePointerMove(FromWindow(event.motion.x, event.motion.y));
             }
             break;
+        case SDL_MOUSEWHEEL:
+            // Taken as reported, so natural scrolling set in the system keeps its direction.
+            input.QueueScroll(FromWindow(event.wheel.mouseX, event.wheel.mouseY),
+                              {event.wheel.preciseX, event.wheel.preciseY});
+            break;
         case SDL_FINGERDOWN:
             if (event.tfinger.touchId != SDL_MOUSE_TOUCHID) {
                 input.QueuePointerDown(FromTouch(event.tfinger.x, event.tfinger.y));

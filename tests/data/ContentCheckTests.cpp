@@ -1,11 +1,16 @@
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/PlatformServices.h"
 #include "game/data/ConfigLookup.h"
 #include "game/data/DeviceIdData.h"
 #include "game/data/ExtraJobData.h"
@@ -18,11 +23,14 @@
 #include "game/kitchen/KitchenLayout.h"
 #include "game/kitchen/KitchenSprites.h"
 #include "game/play/OrderFactory.h"
+#include "game/scenes/GameScenes.h"
 #include "game/scenes/kitchen/KitchenScene.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/TemplateRegistry.h"
 #include "platform/services/Files.h"
+#include "platform/services/Localization.h"
 #include "support/TempDir.h"
 
 // Reads every built-in configuration text through the game's own readers and fails on a broken
@@ -35,6 +43,103 @@ constexpr int kLastRestaurant = 12;
 constexpr int kLastEventRestaurant = 59;
 // A restaurant text this short is the end marker of the restaurant list.
 constexpr std::size_t kMinRestaurantTextLength = 10;
+
+// Where the code hands the localisation a key: UiKit::Localize, the scene builders' L and Tr, the menu's
+// Localized, and the Get, Format and HasKey of the localisation itself.
+const std::regex kLocalizationCall(R"(\b(Localize|Localized|L|Tr|Get|Format|HasKey)\()");
+const std::regex kKeyShape("[a-z][a-z0-9_]*");
+
+char NeighbourOf(const std::string& text, std::size_t from, int step)
+{
+    for (auto i = static_cast<std::ptrdiff_t>(from); i >= 0 && i < static_cast<std::ptrdiff_t>(text.size()); i += step) {
+        if (text[static_cast<std::size_t>(i)] != ' ' && text[static_cast<std::size_t>(i)] != '\n') {
+            return text[static_cast<std::size_t>(i)];
+        }
+    }
+    return '\0';
+}
+
+// The key-shaped string literals among the arguments of every call to the localisation in `text`,
+// each with its line. A literal joined to more with "+" starts a key made from data, checked with
+// that data.
+void CollectKeysInCode(const std::string& text, const std::string& file, std::map<std::string, std::string>& keys)
+{
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), kLocalizationCall);
+         match != std::sregex_iterator(); ++match) {
+        std::size_t i = static_cast<std::size_t>(match->position() + match->length());
+        for (int depth = 1; i < text.size() && depth > 0; ++i) {
+            if (text[i] == '(') {
+                ++depth;
+            } else if (text[i] == ')') {
+                --depth;
+            } else if (text[i] == '"') {
+                const std::size_t open = i;
+                for (++i; i < text.size() && text[i] != '"'; ++i) {
+                    i += text[i] == '\\' ? 1 : 0;
+                }
+                const std::string literal = text.substr(open + 1, i - open - 1);
+                if (std::regex_match(literal, kKeyShape) && NeighbourOf(text, open - 1, -1) != '+' &&
+                    NeighbourOf(text, i + 1, 1) != '+') {
+                    const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(open), '\n') + 1;
+                    keys.emplace(literal, file + ":" + std::to_string(line));
+                }
+            }
+        }
+    }
+}
+
+std::map<std::string, std::string> KeysInCode(const std::filesystem::path& sourceRoot)
+{
+    std::map<std::string, std::string> keys;
+    for (const char* folder : {"src/game", "app"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(sourceRoot / folder)) {
+            const std::string extension = entry.path().extension().string();
+            if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) {
+                continue;
+            }
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            CollectKeysInCode(text.str(), std::filesystem::relative(entry.path(), sourceRoot).string(), keys);
+        }
+    }
+    return keys;
+}
+
+// The keys each scene asks the localisation for while it is built and runs for a moment, with no text
+// in it, each scene in a game of its own as the executable makes it. A restaurant's tutorial variants
+// are its own scene under other names.
+std::map<std::string, std::string> KeysMissingInScenes()
+{
+    constexpr int kFrames = 120;
+    std::vector<std::string> names;
+    {
+        tests::TempDir folder;
+        engine::Engine engine{engine::EngineConfig{}};
+        app::PlatformServices::Register(engine, folder.Path(), app::FrontEnd::Headless);
+        game::RegisterScenes(engine);
+        names = engine.Scenes().RegisteredNames();
+    }
+    const std::regex variant("Restaurant[0-9]+_[0-9]+");
+    std::map<std::string, std::string> missing;
+    for (const std::string& name : names) {
+        if (std::regex_match(name, variant)) {
+            continue;
+        }
+        tests::TempDir folder;
+        engine::Engine engine{engine::EngineConfig{}};
+        app::PlatformServices::Register(engine, folder.Path(), app::FrontEnd::Headless);
+        game::RegisterScenes(engine);
+        engine.Scenes().LoadScene(name);
+        for (int frame = 0; frame < kFrames; ++frame) {
+            engine.Step();
+        }
+        for (const std::string& key : engine.Service<services::Localization>()->MissingKeys()) {
+            missing.emplace(key, "scene " + name);
+        }
+    }
+    return missing;
+}
 
 std::string Join(const std::vector<std::string>& lines)
 {
@@ -563,6 +668,43 @@ TEST_F(ContentCheck, EveryRestaurantMachineAndIngredientHasAnEnglishName)
         }
         for (const std::string& key : keys) {
             EXPECT_TRUE(english->contains(key)) << "restaurant " << restaurant->id << ": no text for " << key;
+        }
+    }
+}
+
+// Keys are gathered where the game names them: literals in the code's calls to the localisation, keys
+// the scenes ask for while they run (texts chosen by variables), and keys listed in data files. A key
+// without an English text would show as the key itself.
+TEST_F(ContentCheck, EveryTextKeyTheGameUsesHasAnEnglishText)
+{
+    const std::optional<game::json::Json> english = ReadFixedText("localization/en");
+    ASSERT_TRUE(english && english->is_object());
+    std::map<std::string, std::string> keys = KeysInCode(services::Files::DefaultResourcesRoot().parent_path());
+    ASSERT_FALSE(keys.empty()) << "no keys found in the code";
+    keys.merge(KeysMissingInScenes());
+    const std::optional<game::json::Json> tips = ReadFixedText("tips_tricks");
+    ASSERT_TRUE(tips && tips->is_object());
+    for (const auto& [group, list] : tips->items()) {
+        for (const game::json::Json& key : list) {
+            keys.emplace(key.get<std::string>(), "tips_tricks " + group);
+        }
+    }
+    for (const auto& [key, where] : keys) {
+        EXPECT_TRUE(english->contains(key)) << "no English text for " << key << " (" << where << ")";
+    }
+}
+
+TEST_F(ContentCheck, EveryBoosterHasAnEnglishNameAndDescription)
+{
+    const std::optional<game::json::Json> english = ReadFixedText("localization/en");
+    ASSERT_TRUE(english && english->is_object());
+    const std::optional<std::string> text = files.LoadResourceText("item_config");
+    ASSERT_TRUE(text.has_value());
+    const std::optional<game::ItemsData> items = game::ItemsData::FromJson(*text);
+    ASSERT_TRUE(items.has_value());
+    for (const game::ItemData& item : items->items) {
+        for (const std::string& key : {item.NameKey(), item.DescriptionKey()}) {
+            EXPECT_TRUE(english->contains(key)) << "booster " << item.id << ": no text for " << key;
         }
     }
 }

@@ -448,6 +448,31 @@ TEST_F(ScrollRectTest, DragScrollsTheContentAndStopsAtItsEnds)
     EXPECT_EQ(scroll->Velocity().Length(), 0.0f);
 }
 
+TEST_F(ScrollRectTest, WheelOverTheListScrollsItNotchByNotchAndStopsAtItsEnds)
+{
+    // The list's row takes the pointer; the turn goes up to the list all the same.
+    MakeButton(content->GetObject(), "Row", {0, 0}, {400, 1000});
+    engine::Input& input = engine.GetInput();
+    const float notch = scroll->scrollSensitivity;
+
+    input.QueueScroll({640, 360}, {0, -2});  // toward the player: further down the list
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(content->CanvasRect().y + 1000.0f, 510.0f + 2 * notch);
+
+    input.QueueScroll({100, 100}, {0, -2});  // off the list
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(content->CanvasRect().y + 1000.0f, 510.0f + 2 * notch);
+
+    input.QueueScroll({640, 360}, {0, -100});
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(scroll->NormalizedPosition().y, 0.0f);
+
+    input.QueueScroll({640, 360}, {0, 0.5f});  // half a notch back up, as a touchpad sends
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(content->CanvasRect().y, 210.0f - 0.5f * notch);
+    EXPECT_EQ(scroll->Velocity().Length(), 0.0f);
+}
+
 // --- Carousel ---
 
 class CarouselTest : public UiTest {

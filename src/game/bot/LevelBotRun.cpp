@@ -180,13 +180,7 @@ bool LevelBotRun::StartLevel(const LevelBotRequest& request, std::string& error)
     if (request.upgraded) {
         UpgradeKitchen(event ? events->gameData : store->gameData, *restaurant);
     }
-    if (event) {
-        events->currentChapter = request.chapter;
-        catalogue->currentLevel = catalogue->GetEventLevelData(request.chapter, request.levelId);
-    } else {
-        store->currentChapter = request.chapter;
-        catalogue->LoadLevel(request.chapter, request.levelId);
-    }
+    catalogue->SetCurrentLevel(request.chapter, request.levelId);
     catalogue->items.clear();
     catalogue->lastestPassedLevel.reset();
     catalogue->collectedGold = 0;

@@ -187,7 +187,9 @@ void DataController::PrepareGameData()
         if (gameData.GetLevelState(1, 1) != 0) {
             RequestScene(std::string(kMainMenuScene), false);
         } else {
-            currentChapter = 1;
+            if (auto* catalogue = LevelDataController::Instance(engine)) {
+                catalogue->SetCurrentLevel(1, 1);
+            }
             RequestScene(std::string(kFirstLevelScene), true);
         }
     });

@@ -62,6 +62,42 @@ bool ItemData::IsUnlock(const config::StageCountLookup& stageCount) const
     return stageCount(condition->chapter, condition->level - 1) > 0;
 }
 
+std::string ItemData::NameKey() const
+{
+    std::string key(kNameKeyPrefix);
+    bool gap = false;
+    for (const char c : itemName) {
+        const bool alphanumeric = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alphanumeric) {
+            gap = true;
+            continue;
+        }
+        if (gap && key.size() > kNameKeyPrefix.size()) {
+            key += '_';
+        }
+        gap = false;
+        key += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return key;
+}
+
+std::string ItemData::DescriptionKey() const
+{
+    return NameKey() + std::string(kDescriptionKeySuffix);
+}
+
+std::string ItemData::GetDisplayName(const services::Localization& localization) const
+{
+    const std::string key = NameKey();
+    return localization.HasKey(key) ? localization.Get(key) : itemName;
+}
+
+std::string ItemData::GetDescription(const services::Localization& localization) const
+{
+    const std::string key = DescriptionKey();
+    return localization.HasKey(key) ? localization.Get(key) : std::string();
+}
+
 std::string ItemData::GetItemUnlockMessage(const services::Localization& localization) const
 {
     const std::vector<std::string_view> parts = config::Split(unlock, '_');
@@ -70,7 +106,8 @@ std::string ItemData::GetItemUnlockMessage(const services::Localization& localiz
         return std::string();
     }
     const std::string restaurantName = localization.Get("res_name_" + std::to_string(condition->chapter));
-    return localization.Format("item_panel_message", {std::string(parts[1]), restaurantName});
+    return localization.Format("item_panel_message", {std::string(parts[1]), restaurantName,
+                                                      GetDisplayName(localization), GetDescription(localization)});
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/data/DataController.h"
+#include "game/data/EventDataController.h"
 #include "game/data/FirebaseServiceController.h"
 #include "game/data/ItemType.h"
 #include "game/data/ItemsData.h"
@@ -76,6 +77,27 @@ LevelData LevelDataController::ReadLevel(int chapter, int levelId, bool isEvent)
 void LevelDataController::LoadLevel(int chapter, int levelId)
 {
     currentLevel = ReadLevel(chapter, levelId, false);
+}
+
+bool LevelDataController::SetCurrentLevel(int chapter, int levelId)
+{
+    engine::Engine& engine = GetEngine();
+    if (chapter >= EventDataController::kFirstEventChapter) {
+        currentLevel = GetEventLevelData(chapter, levelId);
+        if (EventDataController* events = EventDataController::Instance(engine)) {
+            events->currentChapter = chapter;
+            return true;
+        }
+    } else {
+        LoadLevel(chapter, levelId);
+        if (DataController* store = DataController::Instance(engine)) {
+            store->currentChapter = chapter;
+            return true;
+        }
+    }
+    LOG_ERROR << "No store for restaurant " << chapter << "; level " << chapter << "-" << levelId
+              << " plays without a current restaurant";
+    return false;
 }
 
 const LevelData& LevelDataController::GetLevelData(int chapter, int levelId)

@@ -45,6 +45,12 @@ public:
 
     // currentLevel = a fresh record of the level (no cache).
     void LoadLevel(int chapter, int levelId);
+    // The one way a level is handed to its scene, whoever starts it (the menu, the first run, a level
+    // scene opened on its own, the bot): currentLevel = a fresh record of it (from the event texts for
+    // an event chapter), and its restaurant becomes the current one of its store (the event store's for
+    // an event chapter, else the progress store's), which the kitchen reads its unlocks from. False,
+    // with a log line, when that store is missing; the record is set all the same.
+    bool SetCurrentLevel(int chapter, int levelId);
     // The cached record; read and cached on a miss. The reference stays valid while the catalogue lives.
     const LevelData& GetLevelData(int chapter, int levelId);
     // A fresh record of the event level (no cache).

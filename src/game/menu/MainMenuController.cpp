@@ -230,7 +230,7 @@ void MainMenuController::OnClickLevel(int chapter, int levelId)
         return;
     }
     m_lockUI = true;
-    catalogue->LoadLevel(chapter, levelId);
+    catalogue->SetCurrentLevel(chapter, levelId);
     if (MessageManager* bus = MessageManager::Instance(engine)) {
         bus->SendMessage(Message(PanlarkMessageType::OnOpenLevelSelect, {chapter, levelId}));
     }

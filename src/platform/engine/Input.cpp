@@ -6,6 +6,7 @@
 #include "platform/engine/physics/Physics2D.h"
 #include "platform/engine/ui/DragHandler.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/ScrollHandler.h"
 #include "platform/engine/ui/Selectable.h"
 #include "platform/engine/ui/UiTree.h"
 
@@ -32,6 +33,19 @@ Component* NearestDragHandler(const Object& object)
         for (const auto& component : current->Components()) {
             if (component->IsActiveAndEnabled() && !component->IsDestroying() &&
                 dynamic_cast<IDragHandler*>(component.get())) {
+                return component.get();
+            }
+        }
+    }
+    return nullptr;
+}
+
+Component* NearestScrollHandler(const Object& object)
+{
+    for (const Object* current = &object; current; current = current->Parent()) {
+        for (const auto& component : current->Components()) {
+            if (component->IsActiveAndEnabled() && !component->IsDestroying() &&
+                dynamic_cast<IScrollHandler*>(component.get())) {
                 return component.get();
             }
         }
@@ -75,10 +89,11 @@ void CallSelectHandlers(Engine& engine, const Object& object, bool down)
 
 }  // namespace
 
-void Input::QueuePointerDown(Vec2 screen) { m_events.push_back({EventKind::Down, screen}); }
-void Input::QueuePointerUp(Vec2 screen) { m_events.push_back({EventKind::Up, screen}); }
-void Input::QueuePointerMove(Vec2 screen) { m_events.push_back({EventKind::Move, screen}); }
-void Input::QueueBackKey() { m_events.push_back({EventKind::Back, {}}); }
+void Input::QueuePointerDown(Vec2 screen) { m_events.push_back({EventKind::Down, screen, {}}); }
+void Input::QueuePointerUp(Vec2 screen) { m_events.push_back({EventKind::Up, screen, {}}); }
+void Input::QueuePointerMove(Vec2 screen) { m_events.push_back({EventKind::Move, screen, {}}); }
+void Input::QueueBackKey() { m_events.push_back({EventKind::Back, {}, {}}); }
+void Input::QueueScroll(Vec2 screen, Vec2 amount) { m_events.push_back({EventKind::Scroll, screen, amount}); }
 
 bool Input::ScreenPointOf(const Object& object, Vec2& screen) const
 {
@@ -144,6 +159,7 @@ void Input::ProcessFrame()
         case EventKind::Up: PointerUp(event.position); break;
         case EventKind::Move: PointerMove(event.position); break;
         case EventKind::Back: m_backReleasedThisFrame = true; break;
+        case EventKind::Scroll: Scroll(event.position, event.amount); break;
         }
     }
 }
@@ -213,6 +229,18 @@ void Input::PointerMove(Vec2 screen)
     }
     const PointerEvent event{screen, m_pressPosition, delta};
     CallDrag(m_engine, m_dragTarget, "OnDrag", [&](IDragHandler& h) { h.OnDrag(event); });
+}
+
+void Input::Scroll(Vec2 screen, Vec2 amount)
+{
+    const Graphic* hit = UiTree::Raycast(m_engine, screen);
+    Component* target = hit ? NearestScrollHandler(hit->GetObject()) : nullptr;
+    if (!target) {
+        return;
+    }
+    auto* handler = dynamic_cast<IScrollHandler*>(target);
+    const ScrollEvent event{screen, amount};
+    m_engine.Guard(*target, "OnScroll", [&] { handler->OnScroll(event); });
 }
 
 void Input::PointerUp(Vec2 screen)

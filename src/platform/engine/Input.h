@@ -23,6 +23,8 @@ class Selectable;
 // is by then), and the Button (or other Selectable) that took the press
 // fires only if the finger is still over it and the press did not turn into
 // a drag. Drags go to the Slider, ScrollRect or Carousel that took the press.
+// Wheel: a turn goes to the nearest IScrollHandler (a ScrollRect) on or above
+// the topmost UI raycast target under the pointer.
 class Input {
 public:
     // Finger travel, in reference-canvas units, before a press becomes a drag.
@@ -35,6 +37,8 @@ public:
     void QueuePointerUp(Vec2 screen);
     void QueuePointerMove(Vec2 screen);
     void QueueBackKey();
+    // A wheel turn at a screen point, in notches: x to the right, y away from the player.
+    void QueueScroll(Vec2 screen, Vec2 amount);
     // Queues a press and release at the centre of `object` on screen: of its UI
     // rectangle (the visible part, when a mask clips it), else of its collider,
     // else of its position. False (nothing queued) when the object is inactive.
@@ -59,15 +63,17 @@ public:
     void ProcessFrame();
 
 private:
-    enum class EventKind { Down, Up, Move, Back };
+    enum class EventKind { Down, Up, Move, Back, Scroll };
     struct Event {
         EventKind kind;
         Vec2 position;
+        Vec2 amount;  // Scroll only
     };
 
     void PointerDown(Vec2 screen);
     void PointerUp(Vec2 screen);
     void PointerMove(Vec2 screen);
+    void Scroll(Vec2 screen, Vec2 amount);
     // Finishes the current press: ends a drag, clicks (unless cancelled), lifts the world selection.
     void EndPress(Vec2 screen, bool cancelled);
     bool IsOver(Vec2 screen, const Selectable& selectable) const;

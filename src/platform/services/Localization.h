@@ -23,6 +23,8 @@ public:
     const std::string& CurrentLanguage() const { return m_language; }
 
     bool HasKey(std::string_view key) const;
+    // The keys asked for (Get, Format) that had no text in the current language, so far.
+    const std::set<std::string, std::less<>>& MissingKeys() const { return m_reportedMissing; }
     std::string Get(std::string_view key) const;
     // Get(key) with each {0}, {1}, ... replaced by that argument; a placeholder without an argument is kept.
     std::string Format(std::string_view key, const std::vector<std::string>& args) const;

@@ -5,6 +5,7 @@
 
 #include "game/core/AudioController.h"
 #include "game/core/MessageManager.h"
+#include "game/core/SceneController.h"
 #include "game/core/UIController.h"
 #include "game/data/DataController.h"
 #include "game/data/EventDataController.h"
@@ -63,7 +64,8 @@ constexpr std::string_view kTutorialVariants[] = {
 };
 
 // A level scene opened on its own (--scene) has no start-up before it: this brings the stores it
-// made to the restaurant's first level before the flow starts (it is created ahead of it).
+// made to the restaurant's first level before the flow starts (it is created ahead of it), started
+// as any level is.
 class LevelSceneSetup : public engine::Component {
 public:
     int restaurantId = 1;
@@ -79,21 +81,13 @@ protected:
         // for the first scene of the game.
         if (DataController* progress = store.Get(); progress && DataController::Instance(engine) == progress) {
             progress->LoadLocalData();
-            progress->currentChapter = restaurantId;
         }
         if (EventDataController* eventStore = events.Get();
             eventStore && EventDataController::Instance(engine) == eventStore) {
             eventStore->LoadData();
-            eventStore->currentChapter = restaurantId;
         }
-        LevelDataController* levels = catalogue.Get();
-        if (!levels || LevelDataController::Instance(engine) != levels) {
-            return;
-        }
-        if (restaurantId >= EventDataController::kFirstEventChapter) {
-            levels->currentLevel = levels->GetEventLevelData(restaurantId, 1);
-        } else {
-            levels->LoadLevel(restaurantId, 1);
+        if (LevelDataController* levels = catalogue.Get(); levels && LevelDataController::Instance(engine) == levels) {
+            levels->SetCurrentLevel(restaurantId, 1);
         }
     }
 };
@@ -112,6 +106,9 @@ void AddStandAloneServices(engine::Scene& scene, int restaurantId)
     AddIfMissing<MessageManager>(scene, "MessageManager", MessageManager::Instance(engine) != nullptr);
     AddIfMissing<AudioController>(scene, "AudioController", AudioController::Instance(engine) != nullptr);
     AddIfMissing<UIController>(scene, "UIController", UIController::Instance(engine) != nullptr);
+    // The loader the result and pause panels leave the level through, to the menu or for a replay.
+    const bool hasLoader = SceneController::Instance(engine) != nullptr;
+    AddIfMissing<SceneController>(scene, "SceneController", hasLoader);
     if (DataController::Instance(engine) || LevelDataController::Instance(engine)) {
         return;
     }
@@ -125,6 +122,9 @@ void AddStandAloneServices(engine::Scene& scene, int restaurantId)
     setup->store = store;
     setup->events = events;
     setup->catalogue = catalogue;
+    if (!hasLoader) {
+        SceneController::ConnectStore(*store);
+    }
 }
 
 template <typename T>

@@ -133,6 +133,16 @@ void ScrollRect::OnEndDrag(const PointerEvent& /*event*/)
     }
 }
 
+void ScrollRect::OnScroll(const ScrollEvent& event)
+{
+    if (m_dragging) {
+        return;  // the finger holds the list
+    }
+    m_velocity = {};
+    // Showing what lies above moves the content down (canvas y points up); to the right moves it left.
+    MoveContent({-event.amount.x * scrollSensitivity, -event.amount.y * scrollSensitivity});
+}
+
 void ScrollRect::Update()
 {
     // Real time: lists still scroll while the game is paused behind them.

@@ -3,13 +3,14 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Trackable.h"
 #include "platform/engine/ui/DragHandler.h"
+#include "platform/engine/ui/ScrollHandler.h"
 #include "platform/engine/ui/UiEvent.h"
 
 namespace engine {
 
 class RectTransform;
 
-// Scrolls a content rectangle inside a viewport by dragging. The content
+// Scrolls a content rectangle inside a viewport by dragging or with the wheel. The content
 // never leaves a gap: it is clamped so the viewport stays inside it (an axis
 // whose content fits the viewport does not scroll). Put a RectMask on the
 // viewport to hide, and stop taps on, what lies outside it, and a raycast
@@ -17,8 +18,11 @@ class RectTransform;
 //
 // Normalised position: x 0 shows the content's left edge, 1 its right edge;
 // y 0 its bottom edge, 1 its top edge.
-class ScrollRect : public Component, public IDragHandler {
+class ScrollRect : public Component, public IDragHandler, public IScrollHandler {
 public:
+    // Canvas units one wheel notch moves the content.
+    static constexpr float kDefaultScrollSensitivity = 60.0f;
+
     WeakRef<RectTransform> content;
     WeakRef<RectTransform> viewport;  // null: this object's rectangle
     bool horizontal = true;
@@ -27,6 +31,7 @@ public:
     bool inertia = true;
     // The share of its speed a glide keeps after one second.
     float decelerationRate = 0.135f;
+    float scrollSensitivity = kDefaultScrollSensitivity;
     UiEvent<Vec2> onValueChanged;
 
     Vec2 NormalizedPosition() const;
@@ -41,6 +46,8 @@ public:
     void OnBeginDrag(const PointerEvent& event) override;
     void OnDrag(const PointerEvent& event) override;
     void OnEndDrag(const PointerEvent& event) override;
+    // A wheel turn away from the player shows what lies above (or, sideways, to the right); it stops a glide.
+    void OnScroll(const ScrollEvent& event) override;
 
 protected:
     void Update() override;

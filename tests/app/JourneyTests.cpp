@@ -1,0 +1,429 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/Options.h"
+#include "game/bot/LevelBot.h"
+#include "game/core/ItemMessagePanel.h"
+#include "game/core/SceneController.h"
+#include "game/data/DataController.h"
+#include "game/data/RestaurantData.h"
+#include "game/kitchen/IngredientHolder.h"
+#include "game/kitchen/Machine.h"
+#include "game/kitchen/ServePlateController.h"
+#include "game/menu/MainMenuController.h"
+#include "game/play/CustomerController.h"
+#include "game/play/GameController.h"
+#include "game/play/panels/LosePanelController.h"
+#include "game/play/panels/WinPanelController.h"
+#include "game/scenes/MainMenuScene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UiTree.h"
+#include "support/TempDir.h"
+
+// The player's road through the whole game as the executable runs it: the first scene, the login
+// screen, the menu and the levels, driven by taps, over one data folder kept from launch to launch.
+namespace {
+
+constexpr const char* kMissingRestaurant = "No configured restaurant";
+constexpr int kBread = 1100;
+constexpr int kBreadWithJam = 1105;
+
+// One launch of the game, headless, over a data folder; the --tap list runs as on the command line.
+class GameRun {
+public:
+    GameRun(const std::filesystem::path& dataDir, std::vector<std::string> taps,
+            std::optional<std::string> scene = std::nullopt)
+        : m_app(MakeOptions(dataDir, std::move(taps), std::move(scene)), app::FrontEnd::Headless)
+    {
+        std::string error;
+        EXPECT_TRUE(m_app.Start(error)) << error;
+    }
+
+    ~GameRun()
+    {
+        std::ostringstream out;
+        std::ostringstream err;
+        m_app.Finish(out, err);
+    }
+
+    engine::Engine& Engine() { return m_app.GetEngine(); }
+
+    void Frame()
+    {
+        m_app.BeforeFrame();
+        Engine().Step();
+    }
+
+    // Steps (calling `beforeFrame` first) until `done` holds or `seconds` of frames have passed.
+    bool StepUntil(const std::function<bool()>& done, double seconds,
+                   const std::function<void()>& beforeFrame = nullptr)
+    {
+        const int frames = static_cast<int>(seconds / engine::Engine::kFixedStep);
+        for (int frame = 0; frame < frames; ++frame) {
+            if (done()) {
+                return true;
+            }
+            if (beforeFrame) {
+                beforeFrame();
+            }
+            Frame();
+        }
+        return done();
+    }
+
+    void StepSeconds(double seconds)
+    {
+        StepUntil([] { return false; }, seconds);
+    }
+
+    std::string ActiveScene()
+    {
+        const engine::Scene* active = Engine().Scenes().ActiveScene();
+        return active ? active->Name() : std::string();
+    }
+
+    // The scene is `name` and no scene change runs.
+    bool SettledIn(const std::string& name)
+    {
+        const game::SceneController* loader = game::SceneController::Instance(Engine());
+        return ActiveScene() == name && !(loader && loader->IsLoading());
+    }
+
+    bool Tap(const engine::Object* object)
+    {
+        if (!object || !Engine().GetInput().QueueTap(*object)) {
+            ADD_FAILURE() << "nothing to tap: " << (object ? object->Path() : std::string("(none)"));
+            return false;
+        }
+        Frame();
+        return true;
+    }
+
+    bool Tap(const std::string& name)
+    {
+        const engine::Object* object = Engine().FindObject(name);
+        EXPECT_NE(object, nullptr) << "no active " << name;
+        return Tap(object);
+    }
+
+    // The level flow once it plays, after the goals popup.
+    game::GameController* PlayingLevel(double seconds = 20.0)
+    {
+        game::GameController* flow = nullptr;
+        StepUntil(
+            [&] {
+                flow = Engine().FindObjectOfType<game::GameController>();
+                const game::SceneController* loader = game::SceneController::Instance(Engine());
+                return flow && flow->isPlaying && !(loader && loader->IsLoading());
+            },
+            seconds);
+        return flow && flow->isPlaying ? flow : nullptr;
+    }
+
+private:
+    static app::Options MakeOptions(const std::filesystem::path& dataDir, std::vector<std::string> taps,
+                                    std::optional<std::string> scene)
+    {
+        app::Options options;
+        options.headless = true;
+        options.dataDir = dataDir;
+        options.taps = std::move(taps);
+        options.scene = std::move(scene);
+        return options;
+    }
+
+    app::Application m_app;
+};
+
+class Journey : public ::testing::Test {
+protected:
+    std::filesystem::path DataDir() const { return folder.Path() / "data"; }
+
+    // A first launch as a new player plays it: Play opens level 1-1, which is won and handed to the
+    // menu by the win panel's Continue; the menu credits it and saves.
+    void PlayTheFirstLaunch()
+    {
+        GameRun run(DataDir(), {"Play"});
+        game::GameController* flow = run.PlayingLevel();
+        ASSERT_NE(flow, nullptr) << "the first run opens no level; scene " << run.ActiveScene();
+        ASSERT_EQ(run.ActiveScene(), "Restaurant1_1");
+        game::LevelBot bot;
+        game::WinPanelController* win = nullptr;
+        const bool shown = run.StepUntil(
+            [&] {
+                win = run.Engine().FindObjectOfType<game::WinPanelController>();
+                const engine::Button* next = win ? win->continueBtn.Get() : nullptr;
+                return win && win->IsOpen() && next && next->GetObject().ActiveInHierarchy();
+            },
+            300.0, [&] { bot.Update(run.Engine()); });
+        ASSERT_TRUE(shown) << "level 1-1 was not won";
+        ASSERT_TRUE(run.Tap(&win->continueBtn->GetObject()));
+        ASSERT_TRUE(run.StepUntil(
+            [&] {
+                const auto* menu = run.Engine().FindObjectOfType<game::MainMenuController>();
+                return run.SettledIn("MainMenu") && menu && !menu->IsCrediting();
+            },
+            20.0));
+    }
+
+    // A save in which every level of every restaurant has its three stages, so every restaurant is open:
+    // written by the game's own store in a launch before. Returns the restaurants.
+    std::vector<int> SaveEveryLevelWon()
+    {
+        std::vector<int> restaurants;
+        GameRun first(DataDir(), {"Play"});
+        EXPECT_NE(first.PlayingLevel(), nullptr);
+        game::DataController* store = game::DataController::Instance(first.Engine());
+        if (!store) {
+            ADD_FAILURE() << "no progress store";
+            return restaurants;
+        }
+        for (const game::RestaurantData& restaurant : store->restaurantDatas) {
+            restaurants.push_back(restaurant.id);
+            for (int levelId = 1; levelId <= store->GetTotalLevelsPerRestaurant(restaurant.id); ++levelId) {
+                store->SetLevelState(restaurant.id, levelId, 3);
+            }
+        }
+        store->SaveData(false);
+        return restaurants;
+    }
+
+    // The middle of the object lies inside the masks above it, where a tap can reach it.
+    static bool InReach(const engine::Object& object)
+    {
+        const std::optional<engine::ScreenRect> clip = engine::UiTree::ClipRectOf(object);
+        return !clip || clip->Contains(engine::UiTree::ScreenRectOf(object).Center());
+    }
+
+    tests::TempDir folder;
+    engine::LogCapture log;
+};
+
+// A returning player's save, made by an earlier launch, opens the menu; a level picked there plays
+// with its kitchen open, and a dish made and served by taps is credited.
+TEST_F(Journey, AReturningPlayerPlaysALevelPickedFromTheMenuByTaps)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayTheFirstLaunch());
+    log.Clear();
+
+    GameRun run(DataDir(), {"Play", "LevelButton_1_1"});
+    game::GameController* flow = run.PlayingLevel();
+    ASSERT_NE(flow, nullptr) << "no level opened from the menu; scene " << run.ActiveScene();
+    EXPECT_EQ(run.ActiveScene(), "Restaurant1");
+    EXPECT_EQ(flow->levelData.chapter, 1);
+    EXPECT_EQ(flow->levelData.id, 1);
+
+    // The kitchen is open: the bread tray takes taps and the toaster stands uncovered.
+    auto* tray = run.Engine().FindObject("BreadHolder");
+    ASSERT_NE(tray, nullptr);
+    EXPECT_TRUE(tray->GetComponent<game::IngredientHolder>()->isIngredientUnlocked);
+    EXPECT_NE(run.Engine().FindObject("BreadMachine1"), nullptr);
+    EXPECT_EQ(run.Engine().FindObject("BreadLock1"), nullptr);
+
+    game::CustomerController* customer = nullptr;
+    ASSERT_TRUE(run.StepUntil(
+        [&] {
+            for (auto* candidate : run.Engine().FindObjectsOfType<game::CustomerController>()) {
+                if (candidate->isWaiting && !candidate->foodOrders.empty()) {
+                    customer = candidate;
+                    return true;
+                }
+            }
+            return false;
+        },
+        30.0))
+        << "no customer sat down to order";
+    const int dish = customer->foodOrders.front();
+    ASSERT_TRUE(dish == kBread || dish == kBreadWithJam) << dish;
+
+    ASSERT_TRUE(run.Tap("BreadHolder"));
+    auto* toaster = run.Engine().FindObject("BreadMachine1")->GetComponent<game::Machine>();
+    ASSERT_EQ(toaster->state, game::MachineStates::Working);
+    ASSERT_TRUE(run.StepUntil([&] { return toaster->state == game::MachineStates::Completed; }, 30.0));
+    ASSERT_TRUE(run.Tap("BreadMachine1"));
+    engine::Object* plate = nullptr;
+    for (auto* candidate : run.Engine().FindObjectsOfType<game::ServePlateController>()) {
+        if (candidate->HasFood()) {
+            plate = &candidate->GetObject();
+            break;
+        }
+    }
+    ASSERT_NE(plate, nullptr) << "the bread is on no plate";
+    if (dish == kBreadWithJam) {
+        ASSERT_TRUE(run.Tap("JamTopping"));
+    }
+    const int gold = flow->totalGold;
+    ASSERT_TRUE(run.Tap(plate));
+    run.StepSeconds(3.0);
+    EXPECT_EQ(flow->servedFoods, std::vector<int>{dish});
+    EXPECT_GT(flow->totalGold, gold);
+    EXPECT_FALSE(log.Contains(kMissingRestaurant));
+}
+
+// Every restaurant's first level, picked from the menu of a save that has them all open, plays in
+// that restaurant's kitchen.
+TEST_F(Journey, EveryRestaurantsFirstLevelOpensItsKitchenFromTheMenu)
+{
+    const std::vector<int> restaurants = SaveEveryLevelWon();
+    ASSERT_GE(restaurants.size(), 12u);
+
+    GameRun run(DataDir(), {"Play"});
+    for (int chapter : restaurants) {
+        SCOPED_TRACE("restaurant " + std::to_string(chapter));
+        log.Clear();
+        ASSERT_TRUE(run.StepUntil([&] { return run.SettledIn("MainMenu"); }, 20.0));
+        auto* menu = run.Engine().FindObjectOfType<game::MainMenuController>();
+        ASSERT_NE(menu, nullptr);
+        // Refilled, so energy never runs out over the sweep.
+        game::DataController::Instance(run.Engine())->SetEnergy(game::StoreEconomy::kMaxEnergy);
+        menu->OnClickLevel(chapter, 1);
+        game::GameController* flow = run.PlayingLevel();
+        ASSERT_NE(flow, nullptr);
+        EXPECT_EQ(flow->levelData.chapter, chapter);
+        int open = 0;
+        for (const auto* holder : run.Engine().FindObjectsOfType<game::IngredientHolder>()) {
+            open += holder->isIngredientUnlocked ? 1 : 0;
+        }
+        EXPECT_GT(open, 0) << "every ingredient tray is locked";
+        EXPECT_FALSE(log.Contains(kMissingRestaurant));
+
+        ASSERT_TRUE(run.Tap("PauseButton"));
+        ASSERT_TRUE(run.StepUntil([&] { return run.Engine().FindObject("ExitButton") != nullptr; }, 5.0));
+        ASSERT_TRUE(run.Tap("ExitButton"));
+        ASSERT_TRUE(run.StepUntil([&] { return run.Engine().FindObject("QuitButton") != nullptr; }, 5.0));
+        ASSERT_TRUE(run.Tap("QuitButton"));
+    }
+}
+
+// A booster the player cannot use yet says what it is, what it does and where it unlocks.
+TEST_F(Journey, ALockedBoosterSaysWhatItIsWhatItDoesAndWhereItUnlocks)
+{
+    GameRun run(DataDir(), {"Play"});
+    ASSERT_NE(run.PlayingLevel(), nullptr);
+    ASSERT_TRUE(run.Tap("PauseButton"));
+    // Anti-Overcook unlocks at level 1-4; the first level shows it locked on the pause panel.
+    ASSERT_TRUE(run.StepUntil([&] { return run.Engine().FindObject("Toggle100000") != nullptr; }, 5.0));
+    ASSERT_TRUE(run.Tap("Toggle100000"));
+    auto* toast = run.Engine().FindObjectOfType<game::ItemMessagePanel>();
+    ASSERT_TRUE(run.StepUntil([&] { return toast && toast->IsShown(); }, 2.0));
+    const std::string message = toast->itemMessage->text;
+    for (const char* part : {"Anti-Overcook", "Ready food never burns", "level 4", "Breakfast Cafe"}) {
+        EXPECT_NE(message.find(part), std::string::npos) << part << " is not in: " << message;
+    }
+}
+
+// The menu's level list is longer than its window: the wheel over it brings later levels into reach.
+TEST_F(Journey, TheWheelOverTheMenusListBringsLaterLevelsIntoReach)
+{
+    ASSERT_GE(SaveEveryLevelWon().size(), 2u);
+    GameRun run(DataDir(), {"Play"});
+    ASSERT_TRUE(run.StepUntil([&] { return run.SettledIn("MainMenu"); }, 20.0));
+    engine::Object* list = run.Engine().FindObject(game::MainMenuScene::kLevelList);
+    engine::Object* row = run.Engine().FindObject("LevelButton_2_1");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(row, nullptr);
+    ASSERT_FALSE(InReach(*row)) << "the second restaurant's first level starts below the list's edge";
+
+    engine::Vec2 pointer;
+    ASSERT_TRUE(run.Engine().GetInput().ScreenPointOf(*list, pointer));
+    for (int notch = 0; notch < 500 && !InReach(*row); ++notch) {
+        run.Engine().GetInput().QueueScroll(pointer, {0.0f, -1.0f});
+        run.Frame();
+    }
+    ASSERT_TRUE(InReach(*row));
+    ASSERT_TRUE(run.Tap(row));
+    game::GameController* flow = run.PlayingLevel();
+    ASSERT_NE(flow, nullptr);
+    EXPECT_EQ(flow->levelData.chapter, 2);
+    EXPECT_EQ(flow->levelData.id, 1);
+}
+
+// A level scene opened on its own (--scene) leaves for the menu and replays like a level started
+// from the menu.
+TEST_F(Journey, ALevelOpenedOnItsOwnLeavesForTheMenuAndReplays)
+{
+    struct Row {
+        const char* name;
+        bool win;
+        // The way out of the result panel.
+        std::function<void(GameRun&, game::GameController&)> leave;
+        const char* scene;
+    };
+    const Row rows[] = {
+        {"the win panel's Continue", true,
+         [](GameRun& run, game::GameController& flow) {
+             auto* win = dynamic_cast<game::WinPanelController*>(flow.winPanel.Get());
+             ASSERT_TRUE(run.StepUntil(
+                 [&] { return win->continueBtn.Get() && win->continueBtn->GetObject().ActiveInHierarchy(); }, 10.0));
+             run.Tap(&win->continueBtn->GetObject());
+         },
+         "MainMenu"},
+        {"the back key on the win panel", true,
+         [](GameRun& run, game::GameController&) {
+             run.Engine().GetInput().QueueBackKey();
+             run.Frame();
+         },
+         "MainMenu"},
+        {"the lose panel's Replay", false,
+         [](GameRun& run, game::GameController& flow) {
+             auto* lose = dynamic_cast<game::LosePanelController*>(flow.losePanel.Get());
+             run.Tap(lose->replayBtn.Get());
+         },
+         "Restaurant1"},
+        {"the lose panel's Menu", false,
+         [](GameRun& run, game::GameController& flow) {
+             auto* lose = dynamic_cast<game::LosePanelController*>(flow.losePanel.Get());
+             run.Tap(lose->upgradeBtn.Get());
+         },
+         "MainMenu"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        tests::TempDir dataDir;
+        GameRun run(dataDir.Path(), {}, "Restaurant1");
+        game::GameController* flow = run.PlayingLevel();
+        ASSERT_NE(flow, nullptr);
+        if (row.win) {
+            flow->OnClickCompleteLevel();
+        }
+        // A lost level first offers a continue: declined.
+        ASSERT_TRUE(run.StepUntil([&] { return flow->IsResultShown(); }, 200.0, [&] {
+            if (engine::Object* close = run.Engine().FindObject("OfferClose")) {
+                run.Engine().GetInput().QueueTap(*close);
+            }
+        }));
+        ASSERT_EQ(flow->IsWon(), row.win);
+        run.StepSeconds(2.0);
+        row.leave(run, *flow);
+        ASSERT_TRUE(run.StepUntil([&] { return run.SettledIn(row.scene); }, 20.0)) << "still in " << run.ActiveScene();
+        if (std::string(row.scene) == "MainMenu") {
+            // The menu works on: once a won level is credited, a level from it plays.
+            ASSERT_TRUE(run.StepUntil(
+                [&] {
+                    const auto* menu = run.Engine().FindObjectOfType<game::MainMenuController>();
+                    return menu && !menu->IsListLocked() && run.Engine().FindObject("LevelButton_1_1");
+                },
+                5.0));
+            ASSERT_TRUE(run.Tap("LevelButton_1_1"));
+        }
+        game::GameController* next = run.PlayingLevel();
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->levelData.chapter, 1);
+        EXPECT_EQ(next->levelData.id, 1);
+    }
+}
+
+}  // namespace
