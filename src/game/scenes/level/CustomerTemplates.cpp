@@ -55,6 +55,8 @@ const std::array<AnimationLook, 7> kAnimations{{
     {CustomerAnimationController::Happy_Hash, "\xF0\x9F\x98\x8B", 0.8f},        // savouring food
     {CustomerAnimationController::HappyOut_Hash, "\xF0\x9F\x98\x8A", 0.8f},     // blushing smile
 }};
+// Walking out unserved: the frustrated face instead of the walking smile.
+constexpr const char* kUnservedWalkFace = "\xF0\x9F\x98\xA0";  // angry
 
 struct Look {
     const char* clothes;
@@ -90,6 +92,11 @@ void BuildCustomer(engine::Object& root, int customerId, const Look& look)
         skeleton->skeletonData.animations.push_back({std::string(animation.name), animation.duration});
         skeleton->SetLook(std::string(animation.name), engine::Sprite::Emoji(animation.face));
     }
+    skeleton->skeletonData.skins = {std::string(CustomerController::kContentSkin),
+                                    std::string(CustomerController::kUnservedSkin)};
+    skeleton->SetLook(std::string(CustomerAnimationController::Move_Hash), engine::Sprite::Emoji(kUnservedWalkFace),
+                      std::string(CustomerController::kUnservedSkin));
+    skeleton->SetSkin(CustomerController::kContentSkin);
 
     auto* animation = root.AddComponent<CustomerAnimationController>();
     animation->skeletonAnimation = skeleton;
