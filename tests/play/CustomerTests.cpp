@@ -360,6 +360,54 @@ TEST_F(CustomerTest, AnUnservedDepartureIsReportedOnlyWhilePlayingAndNotCheating
     }
 }
 
+TEST_F(CustomerTest, ACustomerWhoLeavesUnservedWalksOutSourAndAServedOneHappy)
+{
+    struct Row {
+        const char* label;
+        bool served;
+        bool sentAway;  // the level ended while it waited
+    };
+    // The first row learns the frustrated face of the last quarter of patience.
+    const std::vector<Row> rows{
+        {"patience ran out", false, false},
+        {"sent away at the end", false, true},
+        {"served", true, false},
+    };
+    engine::Sprite sour;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        CustomerController* customer = Seated({kBun}, 1);
+        auto* anim = customer->GetObject().GetComponent<game::CustomerAnimationController>();
+        const engine::SkeletonAnimation* face = anim->skeletonAnimation.Get();
+        if (row.served) {
+            ASSERT_TRUE(spawner->ServeFoodId(kBun));
+            StepSeconds(2.5f);
+        } else if (row.sentAway) {
+            spawner->StopSpawn();
+            StepSeconds(1.5f);
+        } else {
+            StepSeconds(kWaitTime - 1.0f);
+            ASSERT_EQ(anim->currentAnim, "frustrating");
+            sour = face->CurrentLook();
+            StepSeconds(2.5f);
+        }
+        ASSERT_TRUE(customer->isLeaving);
+        ASSERT_TRUE(customer->GetObject().ActiveSelf()) << "still walking out";
+        EXPECT_EQ(anim->currentAnim, row.served ? "happy_out" : "move");
+        EXPECT_EQ(face->CurrentLook() == sour, !row.served);
+        StepSeconds(8.0f);
+        ASSERT_FALSE(customer->GetObject().ActiveSelf());
+
+        // Its next visit walks in with the usual face.
+        customer->Init(*left, *right, *Seat(2), {kBun}, false, false);
+        StepFrames(2);
+        EXPECT_EQ(anim->currentAnim, "move");
+        EXPECT_NE(face->CurrentLook(), sour);
+        customer->StopCustomer();
+        StepSeconds(12.0f);
+    }
+}
+
 TEST_F(CustomerTest, StopSpawnSendsEverybodyAwayAndGivesTheHeldSeatBack)
 {
     flow->isPlaying = false;

@@ -25,6 +25,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Tween.h"
+#include "platform/engine/anim/SkeletonAnimation.h"
 #include "platform/engine/ui/Image.h"
 
 namespace game {
@@ -264,6 +265,7 @@ engine::Sequence CustomerController::TakeASeat()
         const engine::Object* exit = exitTarget.Get();
         anim->SetSkeletonState(exit && exit->Position().x < 0.0f);
     }
+    SetFaceSkin(kContentSkin);
     PlayAnim("move");
     co_await MoveToTarget(seatTarget);
 
@@ -409,6 +411,10 @@ engine::Sequence CustomerController::Leave()
     co_await engine::WaitSeconds(kLeaveSeatSeconds);
 
     SetShown(orderBoard, false);
+    if (!isCustomerHappy) {
+        // Walking out without the order is no smiling matter.
+        SetFaceSkin(kUnservedSkin);
+    }
     PlayAnim(isCustomerHappy ? "happy_out" : "move");
     co_await MoveToTarget(exitTarget);
 
@@ -650,6 +656,16 @@ void CustomerController::SetShown(const engine::WeakRef<engine::Object>& object,
 {
     if (engine::Object* target = object.Get()) {
         target->SetActive(shown);
+    }
+}
+
+void CustomerController::SetFaceSkin(std::string_view skin)
+{
+    CustomerAnimationController* controller = animationController.Get();
+    engine::SkeletonAnimation* skeleton = controller ? controller->skeletonAnimation.Get() : nullptr;
+    // A look without that skin has one face for every visit.
+    if (skeleton && skeleton->skeletonData.HasSkin(skin) && skeleton->Skin() != skin) {
+        skeleton->SetSkin(skin);
     }
 }
 

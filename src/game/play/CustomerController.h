@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -32,6 +33,9 @@ public:
     // Patience of a hand-placed tutorial customer and its pace.
     static constexpr float kTutorialWaitTime = 30.0f;
     static constexpr float kTutorialSpeed = 2.75f;
+    // Skins of a look's face: a visit starts content; a customer who leaves unserved walks out sour.
+    static constexpr std::string_view kContentSkin = "content";
+    static constexpr std::string_view kUnservedSkin = "unserved";
 
     // --- Template fields ---
     int customerId = 100;
@@ -119,6 +123,7 @@ private:
     void ShowOrder();
     void SetShown(const engine::WeakRef<engine::Object>& object, bool shown);
     void PlayAnim(const char* anim);
+    void SetFaceSkin(std::string_view skin);
     void ServeWithValue(int foodId, engine::Vec3 foodPosition, int coinValue);
 
     bool m_firstActivationDone = false;

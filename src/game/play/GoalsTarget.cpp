@@ -86,16 +86,19 @@ void GoalsTarget::Start()
     int objectiveType = 0;
     int objective = 0;
     int limitType = 0;
+    int limit = 0;
     int conditionType = 0;
     if (flow) {
         objectiveType = flow->ObjectiveType();
         objective = flow->Objective();
         limitType = flow->LimitType();
+        limit = flow->Limit();
         conditionType = flow->ConditionType();
     } else if (levelData) {
         objectiveType = levelData->ObjectiveType(0);
         objective = levelData->Objective(0);
         limitType = levelData->LimitType(0);
+        limit = levelData->Limit(0);
         conditionType = levelData->ConditionType(0);
     }
     SetIcon(objectiveIcon.Get(), objectiveSprites, objectiveType, "objective");
@@ -103,6 +106,9 @@ void GoalsTarget::Start()
         label->text = std::to_string(objective);
     }
     SetIcon(limitIcon.Get(), limitSprites, limitType, "limit");
+    if (engine::Text* label = limitText.Get()) {
+        label->text = std::to_string(limit);
+    }
 
     if (conditionType <= 0) {
         if (engine::Object* condition = ObjectOf(conditionIcon)) {
@@ -112,6 +118,7 @@ void GoalsTarget::Start()
         ShiftByWorldUnits(ObjectOf(objectiveIcon), -kObjectiveShift);
         ShiftByWorldUnits(ObjectOf(objectiveText), -kObjectiveShift);
         ShiftByWorldUnits(ObjectOf(limitIcon), -kLimitShift);
+        ShiftByWorldUnits(ObjectOf(limitText), -kLimitShift);
     } else {
         if (engine::Object* condition = ObjectOf(conditionIcon)) {
             condition->SetActive(true);
@@ -154,13 +161,16 @@ engine::Sequence GoalsTarget::ObjectAnim()
     PlayState(ObjectOf(objectiveText), kRotateState);
     co_await engine::WaitSeconds(0.4);
     PlayState(ObjectOf(limitIcon), kRotateState);
+    PlayState(ObjectOf(limitText), kRotateState);
     if (engine::Animator* animator = anim.Get()) {
         animator->Play(kHideState);
     }
     co_await engine::WaitSeconds(0.2);
 
-    if (engine::Object* label = ObjectOf(objectiveText)) {
-        label->SetActive(false);
+    for (engine::Object* label : {ObjectOf(objectiveText), ObjectOf(limitText)}) {
+        if (label) {
+            label->SetActive(false);
+        }
     }
     FlyTo(ObjectOf(conditionIcon), conditionTopBar.Get(), engine::Ease::InQuint, true);
     co_await engine::WaitSeconds(kFlightTime);

@@ -19,8 +19,8 @@ class Text;
 
 namespace game {
 
-// The goals popup shown when a level starts: the objective with its amount, the limit and the
-// condition; each icon turns, then flies into its place on the heads-up top bar (game clock).
+// The goals popup shown when a level starts: the objective with its amount, the limit with its
+// amount and the condition; each icon turns, then flies into its place on the heads-up top bar (game clock).
 // While it lives the back key is off; it removes itself 4.5 s of real time after its start.
 class GoalsTarget : public engine::Component {
 public:
@@ -34,6 +34,8 @@ public:
     engine::WeakRef<engine::Image> limitIcon;
     engine::WeakRef<engine::Image> conditionIcon;
     engine::WeakRef<engine::Text> objectiveText;
+    // The limit's amount beside its icon (seconds or customers); it turns and hides with it.
+    engine::WeakRef<engine::Text> limitText;
     // Icons by type - 1.
     std::vector<engine::Sprite> objectiveSprites;
     std::vector<engine::Sprite> limitSprites;

@@ -91,6 +91,7 @@ void LosePanelController::Init(int objectiveType, std::string objectiveProgress,
         }
         icon->GetObject().SetActive(isConditionViolate);
     }
+    panels::SetAnchored(objectiveGroup.Get(), {isConditionViolate ? kObjectiveAsideX : 0.0f, 0.0f});
 
     panels::SetShown(endPanelFrame.Get(), false);
     ShowPanel();

@@ -28,6 +28,8 @@ class LosePanelController : public UIView {
 public:
     static constexpr std::string_view kMainMenuScene = "MainMenu";
     static constexpr std::string_view kFocusState = "LoseBtnFocus";
+    // Anchored x of the objective group while the broken condition shows beside it; centred otherwise.
+    static constexpr float kObjectiveAsideX = -170.0f;
 
     // What shows and hides: the backdrop with the panel box.
     engine::WeakRef<engine::Object> panelRoot;
@@ -39,6 +41,8 @@ public:
     std::array<engine::Sprite, 3> conditionSprites;
     engine::WeakRef<engine::Text> objectiveProgressText;
     engine::WeakRef<engine::Image> objectiveIcon;
+    // The objective's label, icon and progress together.
+    engine::WeakRef<engine::Object> objectiveGroup;
     engine::WeakRef<engine::Image> conditionIcon;
     engine::WeakRef<engine::Object> replayBtn;
     engine::WeakRef<engine::Object> upgradeBtn;

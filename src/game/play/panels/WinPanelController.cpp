@@ -1,5 +1,6 @@
 #include "game/play/panels/WinPanelController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/core/UIController.h"
@@ -109,10 +110,17 @@ void WinPanelController::Init(int rubyReward, int goldCollected, int xpReward, i
     PlayParticles(confettiDrop);
 
     bool withKey = false;
+    int stars = 0;
     if (const LevelDataController* catalogue = LevelDataController::Instance(engine);
         catalogue && catalogue->currentLevel) {
         const LevelData& level = *catalogue->currentLevel;
-        withKey = level.key == panels::StageCountOf(engine, level.chapter, level.id) + 1;
+        // Not yet raised: the menu credits this win after the scene change.
+        const int stageCount = panels::StageCountOf(engine, level.chapter, level.id);
+        withKey = level.key == stageCount + 1;
+        stars = std::min(stageCount + 1, static_cast<int>(starIcons.size()));
+    }
+    for (std::size_t i = 0; i < starIcons.size(); ++i) {
+        panels::SetShown(starIcons[i].Get(), static_cast<int>(i) < stars);
     }
     StartSequence(Reveal(withKey));
 }

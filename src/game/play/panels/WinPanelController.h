@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,9 @@ public:
     engine::WeakRef<engine::Text> expText;
     engine::WeakRef<engine::Text> x2CoinText;
     engine::WeakRef<engine::Text> comboGoldText;
+    // The lit star of each of the level's three stages; the ones the level holds once this win is
+    // credited show.
+    std::array<engine::WeakRef<engine::Object>, 3> starIcons;
     engine::WeakRef<engine::ParticleSystem> confettiBlast;
     engine::WeakRef<engine::ParticleSystem> confettiDrop;
     engine::WeakRef<engine::Button> videoRewardBtn;

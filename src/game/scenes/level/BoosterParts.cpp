@@ -40,13 +40,20 @@ constexpr float kPuddingSeconds = 10.0f;
 constexpr engine::Vec2 kToggleSize{120.0f, 120.0f};
 constexpr float kToggleSpacing = 140.0f;
 constexpr engine::Vec2 kHudButtonSize{58.0f, 58.0f};
-// Heads-up row: the middle of the top bar (canvas units from the centre).
+// Heads-up row: the top bar (canvas units from the centre). The boost button and the active icons sit
+// between the condition icon and the close sign, ice cream and pudding between the combo bar and the
+// pause button (LevelHud, HudEffectParts).
 constexpr float kHudRowY = 326.0f;
-constexpr float kHudBoostX = -90.0f;
-constexpr float kHudIconsX = 70.0f;
-constexpr float kHudIceCreamX = 390.0f;
-constexpr float kHudPuddingX = 470.0f;
+constexpr float kHudBoostX = -156.0f;
+constexpr float kHudIconsX = -30.0f;
+constexpr float kHudIconStep = 46.0f;
+constexpr engine::Vec2 kHudIconSize{44.0f, 44.0f};
+constexpr float kHudIceCreamX = 448.0f;
+constexpr float kHudPuddingX = 514.0f;
 constexpr engine::Vec2 kBadgeSize{30.0f, 30.0f};
+// The "recommended" tag floats above its toggle, clear of the count badge on the toggle's corner.
+constexpr engine::Vec2 kTagSize{110.0f, 28.0f};
+constexpr float kTagGap = 10.0f;
 constexpr engine::Color kBadgeFill = engine::Color::Hex(0xE63946);
 constexpr engine::Color kTagFill = engine::Color::Hex(0xF4D35E);
 constexpr engine::Color kSlotFill = engine::Color::Hex(0xFFFFFF, 0.9f);
@@ -107,12 +114,12 @@ engine::Object* MakeToggle(engine::Object& row, const BoosterLook& look, engine:
                                     {48.0f, 48.0f}, kTickEmoji);
     engine::Image* plus = MakeEmoji(object, "Plus", {kToggleSize.x * 0.5f - 14.0f, -kToggleSize.y * 0.5f + 14.0f},
                                     {40.0f, 40.0f}, kPlusEmoji);
-    engine::Image* tag = UiKit::MakeImage(object, "Recommend", {0.0f, kToggleSize.y * 0.5f + 4.0f}, {110.0f, 30.0f},
-                                          kTagFill);
+    engine::Image* tag = UiKit::MakeImage(
+        object, "Recommend", {0.0f, kToggleSize.y * 0.5f + kTagGap + kTagSize.y * 0.5f}, kTagSize, kTagFill);
     tag->sprite = engine::Sprite::Rounded(kTagFill, 0.4f);
     tag->raycastTarget = false;
-    UiKit::MakeLabel(tag->GetObject(), "Label", {}, {110.0f, 30.0f}, UiKit::Localize(engine, "booster_recommended"),
-                     20, UiKit::kTextDark)
+    UiKit::MakeLabel(tag->GetObject(), "Label", {}, kTagSize, UiKit::Localize(engine, "booster_recommended"), 20,
+                     UiKit::kTextDark)
         ->bold = true;
     engine::Text* count = MakeCountBadge(object, kToggleSize);
 
@@ -220,14 +227,14 @@ void BuildBoostPanel(LevelSceneContext& context, BuyBoostController& boost)
     UiKit::Panel panel = UiKit::MakePanel(boost.GetObject(), "BoostPanel", {720.0f, 420.0f});
     boost.buyBoostPanel = panel.root;
     boost.pauseAnim = panel.animator;
-    boost.message = UiKit::MakeLabel(*panel.body, "Title", {0.0f, 160.0f}, {600.0f, 70.0f}, "",
+    boost.message = UiKit::MakeLabel(*panel.body, "Title", {0.0f, 165.0f}, {600.0f, 60.0f}, "",
                                      UiKit::kTitleFontSize);
     boost.message->bold = true;
-    UiKit::MakeLabel(*panel.body, "Hint", {0.0f, 95.0f}, {640.0f, 40.0f}, UiKit::Localize(engine, "boost_panel_hint"),
+    UiKit::MakeLabel(*panel.body, "Hint", {0.0f, 105.0f}, {640.0f, 40.0f}, UiKit::Localize(engine, "boost_panel_hint"),
                      UiKit::kSmallFontSize);
-    BuildBoosterToggles(*panel.body, {0.0f, -10.0f});
+    BuildBoosterToggles(*panel.body, {0.0f, -20.0f});
     engine::WeakRef<BuyBoostController> weak = &boost;
-    UiKit::MakeButton(*panel.body, "ContinueButton", {0.0f, -145.0f}, UiKit::kButtonSize,
+    UiKit::MakeButton(*panel.body, "ContinueButton", {0.0f, -150.0f}, UiKit::kButtonSize,
                       UiKit::Localize(engine, "boost_panel_continue"))
         ->onClick.AddListener(boost, [weak] {
             if (BuyBoostController* target = weak.Get()) {
@@ -257,11 +264,14 @@ void BuildHud(LevelSceneContext& context, engine::Object& hud, BuyBoostControlle
     boost.boostBtn = &boostButton->GetObject();
     boostButton->GetObject().SetActive(false);
 
-    engine::Object* icons = UiKit::MakeElement(hud, "BoosterIcons", {kHudIconsX, kHudRowY}, {200.0f, 50.0f});
+    const float iconCount = static_cast<float>(kToggled.size());
+    engine::Object* icons = UiKit::MakeElement(hud, "BoosterIcons", {kHudIconsX, kHudRowY},
+                                               {kHudIconStep * iconCount, kHudIconSize.y});
     for (std::size_t i = 0; i < kToggled.size(); ++i) {
         const BoosterLook& look = kToggled[i];
-        engine::Image* icon = MakeEmoji(*icons, "Active" + std::to_string(look.id),
-                                        {-75.0f + static_cast<float>(i) * 50.0f, 0.0f}, {44.0f, 44.0f}, look.emoji);
+        const float x = kHudIconStep * (static_cast<float>(i) - (iconCount - 1.0f) * 0.5f);
+        engine::Image* icon =
+            MakeEmoji(*icons, "Active" + std::to_string(look.id), {x, 0.0f}, kHudIconSize, look.emoji);
         icon->GetObject().SetActive(false);
         boost.boosterItems.push_back(BoosterItem{look.id, &icon->GetObject()});
     }

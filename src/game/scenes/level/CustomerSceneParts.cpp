@@ -1,8 +1,10 @@
 #include "game/scenes/level/CustomerSceneParts.h"
 
+#include <memory>
 #include <string>
 
 #include "game/kitchen/KitchenLayout.h"
+#include "game/kitchen/KitchenSprites.h"
 #include "game/play/CustomerFactory.h"
 #include "game/scenes/level/CustomerTemplates.h"
 #include "game/scenes/level/LevelSceneContext.h"
@@ -30,6 +32,8 @@ void BuildCustomerParts(LevelSceneContext& context)
     auto* spawner = spawnerObject->AddComponent<CustomerFactory>();
     spawner->isEvent = context.isEvent;
 
+    // One table of pictures for the recipes of every bubble.
+    auto sprites = std::make_shared<const KitchenSprites>(KitchenSprites::Load(scene.GetEngine()));
     float rowY = kDefaultSeatRowY;
     for (int number = 1;; ++number) {
         engine::Object* seat = scene.FindDeep("Seat" + std::to_string(number));
@@ -39,7 +43,7 @@ void BuildCustomerParts(LevelSceneContext& context)
         if (number == 1) {
             rowY = seat->Position().y;
         }
-        CustomerTemplates::DressSeat(*seat);
+        CustomerTemplates::DressSeat(*seat, sprites);
         spawner->seats.emplace_back(seat);
     }
     if (spawner->seats.empty()) {

@@ -5,6 +5,7 @@
 #include "game/play/CustomerAnimationController.h"
 #include "game/play/CustomerController.h"
 #include "game/play/SeatController.h"
+#include "game/scenes/level/OrderRecipes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/anim/Animator.h"
@@ -28,13 +29,21 @@ constexpr engine::Vec3 kBodyOffset{0.0f, -0.5f, 0.0f};
 constexpr float kFaceSize = 1.0f;
 constexpr float kBodySize = 0.9f;
 
-// The bubble sits right of the customer, clear of the neighbouring seat.
-constexpr engine::Vec3 kBoardOffset{1.5f, 0.3f, 0.0f};
-constexpr engine::Vec2 kBoardSize{1.95f, 0.72f};
-constexpr float kSlotSpacing = 0.42f;
-constexpr engine::Vec3 kHeartOffset{-0.95f, 0.38f, 0.0f};
-constexpr engine::Vec3 kTickOffset{0.95f, 0.38f, 0.0f};
-constexpr float kBadgeSize = 0.42f;
+// The bubble sits right of the customer, clear of the neighbouring seat's patience bar and, for the
+// last seat, of the screen's edge; it is tall enough for the dishes in a row along its top and each
+// dish's recipe beneath it (OrderRecipes), and stays between the heads-up bar and the counter.
+constexpr engine::Vec3 kBoardOffset{1.7f, -0.01f, 0.0f};
+constexpr float kBubbleWidth = 2.26f;
+constexpr float kBubbleTop = 0.71f;
+// Just the row of dishes; OrderRecipes lets it grow down by a row per row of ingredients (two at most).
+constexpr float kCompactBubbleHeight = 0.74f;
+constexpr float kSlotRowY = 0.34f;
+// Three dishes stand two slots apart: room for a two-column recipe under each.
+constexpr float kSlotSpacing = 0.375f;
+// On the bubble's upper corners, clear of the dishes.
+constexpr engine::Vec3 kHeartOffset{-1.13f, 0.6f, 0.0f};
+constexpr engine::Vec3 kTickOffset{1.13f, 0.6f, 0.0f};
+constexpr float kBadgeSize = 0.34f;
 // The patience bar stands left of the customer and empties downwards from its top.
 constexpr engine::Vec3 kBarBottom{-0.85f, -0.6f, 0.0f};
 constexpr engine::Vec2 kBarSize{0.2f, 1.1f};
@@ -55,6 +64,8 @@ const std::array<AnimationLook, 7> kAnimations{{
     {CustomerAnimationController::Happy_Hash, "\xF0\x9F\x98\x8B", 0.8f},        // savouring food
     {CustomerAnimationController::HappyOut_Hash, "\xF0\x9F\x98\x8A", 0.8f},     // blushing smile
 }};
+// Walking out unserved: the frustrated face instead of the walking smile.
+constexpr const char* kUnservedWalkFace = "\xF0\x9F\x98\xA0";  // angry
 
 struct Look {
     const char* clothes;
@@ -90,6 +101,11 @@ void BuildCustomer(engine::Object& root, int customerId, const Look& look)
         skeleton->skeletonData.animations.push_back({std::string(animation.name), animation.duration});
         skeleton->SetLook(std::string(animation.name), engine::Sprite::Emoji(animation.face));
     }
+    skeleton->skeletonData.skins = {std::string(CustomerController::kContentSkin),
+                                    std::string(CustomerController::kUnservedSkin)};
+    skeleton->SetLook(std::string(CustomerAnimationController::Move_Hash), engine::Sprite::Emoji(kUnservedWalkFace),
+                      std::string(CustomerController::kUnservedSkin));
+    skeleton->SetSkin(CustomerController::kContentSkin);
 
     auto* animation = root.AddComponent<CustomerAnimationController>();
     animation->skeletonAnimation = skeleton;
@@ -134,20 +150,32 @@ void CustomerTemplates::Register(engine::Engine& engine)
     }
 }
 
-void CustomerTemplates::DressSeat(engine::Object& seat)
+void CustomerTemplates::DressSeat(engine::Object& seat, std::shared_ptr<const KitchenSprites> sprites)
 {
     auto* controller = seat.AddComponent<SeatController>();
 
     engine::Object* board = seat.CreateChild("OrderBoard");
     board->SetLocalPosition(kBoardOffset);
-    AddSprite(*board, engine::Sprite::Rounded(engine::Color::White(), 0.45f), kBoardSize, kBubbleOrder)->sprite.outline =
-        engine::Color::Hex(0x9E9E9E);
+    engine::Object* bubble = board->CreateChild("Bubble");
+    bubble->SetLocalPosition({0.0f, kBubbleTop - kCompactBubbleHeight * 0.5f, 0.0f});
+    engine::SpriteRenderer* picture = AddSprite(*bubble, engine::Sprite::Rounded(engine::Color::White(), 0.25f),
+                                                {kBubbleWidth, kCompactBubbleHeight}, kBubbleOrder);
+    picture->sprite.outline = engine::Color::Hex(0x9E9E9E);
     auto* animator = board->AddComponent<engine::Animator>();
     engine::PanelAnimations::AddTo(*animator);
     for (std::size_t slot = 0; slot < controller->productsPos.size(); ++slot) {
         engine::Object* anchor = board->CreateChild("Slot" + std::to_string(slot));
-        anchor->SetLocalPosition({(static_cast<float>(slot) - 2.0f) * kSlotSpacing, 0.0f, 0.0f});
+        anchor->SetLocalPosition({(static_cast<float>(slot) - 2.0f) * kSlotSpacing, kSlotRowY, 0.0f});
         controller->productsPos[slot] = anchor;
+    }
+    if (sprites) {
+        auto* recipes = board->AddComponent<OrderRecipes>();
+        recipes->slots = controller->productsPos;
+        recipes->sprites = std::move(sprites);
+        recipes->bubble = picture;
+        recipes->bubbleTop = kBubbleTop;
+        recipes->bubbleWidth = kBubbleWidth;
+        recipes->compactHeight = kCompactBubbleHeight;
     }
     engine::Object* heart = board->CreateChild("HeartIcon");
     heart->SetLocalPosition(kHeartOffset);

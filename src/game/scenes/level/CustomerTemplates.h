@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,8 @@ class Object;
 }  // namespace engine
 
 namespace game {
+
+class KitchenSprites;
 
 // The customer looks (a face emoji whose mood follows the animation, clothes per look),
 // the pudding effect above a frozen customer, and the order board and patience bar every seat gets.
@@ -26,8 +29,9 @@ public:
     static std::vector<int> CustomerIds();
 
     // Puts the order board (bubble with five icon slots, heart, tick), the patience bar and a
-    // SeatController on `seat`.
-    static void DressSeat(engine::Object& seat);
+    // SeatController on `seat`. With `sprites`, every dish in the bubble shows its recipe's
+    // ingredients beneath it.
+    static void DressSeat(engine::Object& seat, std::shared_ptr<const KitchenSprites> sprites = nullptr);
 };
 
 }  // namespace game

@@ -36,20 +36,21 @@ constexpr engine::Vec2 kPropSize{0.6f, 0.6f};
 constexpr engine::Vec2 kEffectSize{1.3f, 1.3f};
 constexpr engine::Color kBonusGold = engine::Color::Hex(0xFFC93C);
 
-// Combo bar: in the top bar, between the close sign and the cheat button.
-constexpr engine::Vec2 kComboBarPosition{290.0f, 0.0f};
-constexpr engine::Vec2 kComboBarSize{300.0f, 56.0f};
+// Combo bar: in the top bar, between the close sign and the ice cream button.
+constexpr engine::Vec2 kComboBarPosition{316.0f, 0.0f};
+constexpr engine::Vec2 kComboBarSize{200.0f, 56.0f};
 constexpr engine::Color kComboBarFill = engine::Color::Hex(0x1B1B2F, 0.55f);
-constexpr engine::Vec2 kComboTitlePosition{-90.0f, 11.0f};
-constexpr engine::Vec2 kComboTitleSize{110.0f, 26.0f};
-constexpr engine::Vec2 kComboCountPosition{-90.0f, -13.0f};
-constexpr engine::Vec2 kComboCountSize{110.0f, 26.0f};
-constexpr float kPipStartX = -12.0f;
-constexpr float kPipStep = 30.0f;
+constexpr int kComboFontSize = 22;
+constexpr engine::Vec2 kComboTitlePosition{-53.0f, 11.0f};
+constexpr engine::Vec2 kComboTitleSize{90.0f, 26.0f};
+constexpr engine::Vec2 kComboCountPosition{-53.0f, -13.0f};
+constexpr engine::Vec2 kComboCountSize{90.0f, 26.0f};
+constexpr float kPipStartX = 10.0f;
+constexpr float kPipStep = 20.0f;
 constexpr float kPipY = 11.0f;
-constexpr engine::Vec2 kPipSize{22.0f, 22.0f};
-constexpr engine::Vec2 kGaugePosition{48.0f, -14.0f};
-constexpr engine::Vec2 kGaugeSize{150.0f, 10.0f};
+constexpr engine::Vec2 kPipSize{18.0f, 18.0f};
+constexpr engine::Vec2 kGaugePosition{50.0f, -14.0f};
+constexpr engine::Vec2 kGaugeSize{96.0f, 10.0f};
 constexpr engine::Color kGaugeBack = engine::Color::Hex(0x1B1B2F, 0.8f);
 constexpr engine::Color kGaugeFill = engine::Color::Hex(0xF6C744);
 
@@ -58,15 +59,19 @@ constexpr float kPopupDim = 0.45f;
 constexpr float kPopupHideSeconds = 0.3f;
 // The box goes once its hide has played: 1 + 0.4 + 0.2 + 0.4 s of show, then the hide.
 constexpr float kBlankLayerSeconds = 2.0f + kPopupHideSeconds;
-constexpr engine::Vec2 kPopupBoxSize{560.0f, 220.0f};
+constexpr engine::Vec2 kPopupBoxSize{620.0f, 220.0f};
 constexpr engine::Vec2 kPopupTitlePosition{0.0f, 70.0f};
 constexpr engine::Vec2 kPopupTitleSize{400.0f, 50.0f};
-constexpr engine::Vec2 kPopupIconSize{90.0f, 90.0f};
-constexpr engine::Vec2 kPopupObjectivePosition{-170.0f, -20.0f};
-constexpr engine::Vec2 kPopupObjectiveTextPosition{-85.0f, -20.0f};
-constexpr engine::Vec2 kPopupObjectiveTextSize{90.0f, 60.0f};
-constexpr engine::Vec2 kPopupLimitPosition{30.0f, -20.0f};
-constexpr engine::Vec2 kPopupConditionPosition{170.0f, -20.0f};
+constexpr engine::Vec2 kPopupIconSize{80.0f, 80.0f};
+// Each amount stands right of its icon. Without a condition the popup moves the objective by 0.65 and
+// the limit by 1 world unit to the left; the gaps leave room for that.
+constexpr engine::Vec2 kPopupObjectivePosition{-215.0f, -20.0f};
+constexpr engine::Vec2 kPopupObjectiveTextPosition{-110.0f, -20.0f};
+constexpr engine::Vec2 kPopupObjectiveTextSize{120.0f, 60.0f};
+constexpr engine::Vec2 kPopupLimitPosition{20.0f, -20.0f};
+constexpr engine::Vec2 kPopupLimitTextPosition{105.0f, -20.0f};
+constexpr engine::Vec2 kPopupLimitTextSize{90.0f, 60.0f};
+constexpr engine::Vec2 kPopupConditionPosition{220.0f, -20.0f};
 constexpr float kTurnSeconds = 0.4f;
 constexpr float kPulseSeconds = 0.25f;
 
@@ -152,11 +157,10 @@ void BuildComboBar(LevelSceneContext& context)
     combo->comboSoundSfx = {"combo_3", "combo_4", "combo_5"};
 
     engine::Text* title = UiKit::MakeLabel(root, "Title", kComboTitlePosition, kComboTitleSize,
-                                           UiKit::Localize(engine, "hud_combo"), UiKit::kSmallFontSize,
-                                           UiKit::kTextLight);
+                                           UiKit::Localize(engine, "hud_combo"), kComboFontSize, UiKit::kTextLight);
     title->bold = true;
-    engine::Text* count = UiKit::MakeLabel(root, "Count", kComboCountPosition, kComboCountSize, "",
-                                           UiKit::kSmallFontSize, kBonusGold);
+    engine::Text* count = UiKit::MakeLabel(root, "Count", kComboCountPosition, kComboCountSize, "", kComboFontSize,
+                                           kBonusGold);
     count->bold = true;
     combo->comboCountText = count;
 
@@ -204,14 +208,18 @@ void BuildGoalsPopup(LevelSceneContext& context, const GameController* flow)
                                             kPopupObjectiveTextSize, "0", UiKit::kHeadingFontSize, UiKit::kTextDark);
     amount->bold = true;
     engine::Image* limit = MakeEmojiImage(root, "LimitIcon", kPopupLimitPosition, kPopupIconSize, "⏱️");
+    engine::Text* limitAmount = UiKit::MakeLabel(root, "LimitText", kPopupLimitTextPosition, kPopupLimitTextSize, "0",
+                                                 UiKit::kHeadingFontSize, UiKit::kTextDark);
+    limitAmount->bold = true;
     engine::Image* condition = MakeEmojiImage(root, "ConditionIcon", kPopupConditionPosition, kPopupIconSize, "🔥");
-    for (engine::Object* turning :
-         {&objective->GetObject(), &amount->GetObject(), &limit->GetObject(), &condition->GetObject()}) {
+    for (engine::Object* turning : {&objective->GetObject(), &amount->GetObject(), &limit->GetObject(),
+                                    &limitAmount->GetObject(), &condition->GetObject()}) {
         AddTurn(*turning);
     }
     goals->objectiveIcon = objective;
     goals->objectiveText = amount;
     goals->limitIcon = limit;
+    goals->limitText = limitAmount;
     goals->conditionIcon = condition;
     if (flow) {
         // The popup shows the same icons the heads-up display will hold.

@@ -27,24 +27,28 @@ constexpr engine::Vec2 kTopBarPosition{0.0f, 326.0f};
 constexpr engine::Vec2 kTopBarSize{1280.0f, 68.0f};
 constexpr engine::Vec2 kIconSize{52.0f, 52.0f};
 
+// The top bar, left to right: objective, limit, condition, the boosters (BoosterParts), the close
+// sign, the combo bar (HudEffectParts), ice cream and pudding (BoosterParts), pause. Each keeps its own
+// stretch of the bar, so nothing covers another when all of them show.
 // Objective group: icon, gauge with its "n/N" label. The flow sits on the group, so its gauge pulse
 // scales the whole group.
-constexpr engine::Vec2 kObjectivePosition{-470.0f, 0.0f};
-constexpr engine::Vec2 kObjectiveSize{320.0f, 60.0f};
-constexpr engine::Vec2 kObjectiveIconPosition{-128.0f, 0.0f};
-constexpr engine::Vec2 kGaugePosition{34.0f, 0.0f};
-constexpr engine::Vec2 kGaugeSize{230.0f, 34.0f};
+constexpr engine::Vec2 kObjectivePosition{-510.0f, 0.0f};
+constexpr engine::Vec2 kObjectiveSize{250.0f, 60.0f};
+constexpr engine::Vec2 kObjectiveIconPosition{-99.0f, 0.0f};
+constexpr engine::Vec2 kGaugePosition{26.0f, 0.0f};
+constexpr engine::Vec2 kGaugeSize{180.0f, 34.0f};
 
-constexpr engine::Vec2 kLimitIconPosition{-250.0f, 0.0f};
-constexpr engine::Vec2 kLimitTextPosition{-180.0f, 0.0f};
-constexpr engine::Vec2 kLimitTextSize{90.0f, 52.0f};
-constexpr engine::Vec2 kConditionIconPosition{-100.0f, 0.0f};
+constexpr engine::Vec2 kLimitIconPosition{-358.0f, 0.0f};
+constexpr engine::Vec2 kLimitTextPosition{-292.0f, 0.0f};
+constexpr engine::Vec2 kLimitTextSize{70.0f, 52.0f};
+constexpr engine::Vec2 kConditionIconPosition{-222.0f, 0.0f};
 
-constexpr engine::Vec2 kCloseSignPosition{40.0f, 0.0f};
-constexpr engine::Vec2 kCloseSignSize{150.0f, 50.0f};
+constexpr engine::Vec2 kCloseSignPosition{138.0f, 0.0f};
+constexpr engine::Vec2 kCloseSignSize{140.0f, 50.0f};
 constexpr float kCloseSignSeconds = 0.4f;
 
-constexpr engine::Vec2 kCheatPosition{520.0f, 0.0f};
+// The developer button hangs below the pause button: the bar has no room left for it.
+constexpr engine::Vec2 kCheatPosition{596.0f, -66.0f};
 constexpr engine::Vec2 kCheatSize{64.0f, 52.0f};
 constexpr engine::Vec2 kPausePosition{596.0f, 0.0f};
 constexpr engine::Vec2 kPauseSize{64.0f, 56.0f};
@@ -98,6 +102,9 @@ void BuildCloseSign(engine::Object& topBar, engine::Engine& engine)
     animator->AddState(std::string(GameController::kCloseShopState), kCloseSignSeconds, false,
                        engine::AnimationCurves::ScaleFromTo({1.6f, 1.6f, 1.0f}, engine::Vec3::One(), engine::Ease::OutBack)
                            .WithAlpha(0.0f, 1.0f));
+    animator->AddState(std::string(ToppanelController::kOpenShopState), kCloseSignSeconds, false,
+                       engine::AnimationCurves::ScaleFromTo(engine::Vec3::One(), {0.6f, 0.6f, 1.0f}, engine::Ease::InQuad)
+                           .WithAlpha(1.0f, 0.0f));
     topBar.AddComponent<ToppanelController>()->closeIcon = sign;
 }
 

@@ -39,7 +39,10 @@ constexpr const char* kPopUpClip = "popup";
 constexpr const char* kKeyEmoji = "🔑";
 constexpr const char* kRubyEmoji = "💎";
 constexpr const char* kGoldEmoji = "🪙";
-constexpr const char* kExpEmoji = "⭐";
+constexpr const char* kStarEmoji = "⭐";
+// Experience is a badge of its own: a star would read as the level's stars.
+constexpr const char* kExpLabel = "XP";
+constexpr engine::Color kExpFill = engine::Color::Hex(0x7B5EA7);
 constexpr const char* kHeartEmoji = "❤️";
 constexpr const char* kDishEmoji = "🍽️";
 constexpr const char* kBurnEmoji = "🔥";
@@ -65,7 +68,11 @@ constexpr Vec2 kTitleSize{680.0f, 80.0f};
 constexpr Vec2 kWideButton{260.0f, 86.0f};
 constexpr Vec2 kRewardIconSize{84.0f, 84.0f};
 constexpr Vec2 kRewardTextSize{150.0f, 56.0f};
-constexpr Vec2 kMascotSize{130.0f, 130.0f};
+constexpr Vec2 kMascotSize{110.0f, 110.0f};
+constexpr Vec2 kStarSize{50.0f, 50.0f};
+constexpr float kStarSpacing = 60.0f;
+// Stars the level does not hold yet: the same star, faded.
+constexpr engine::Color kStarOffTint = engine::Color::Hex(0x8C7B6B, 0.35f);
 
 std::string L(engine::Engine& engine, std::string_view key)
 {
@@ -137,11 +144,13 @@ struct Reward {
     engine::Text* amount = nullptr;
 };
 
-Reward MakeReward(engine::Object& parent, std::string name, Vec2 position, const char* glyph, std::string text)
+Reward MakeReward(engine::Object& parent, std::string name, Vec2 position, Sprite look, std::string text)
 {
     Reward reward;
     reward.root = UiKit::MakeElement(parent, name, position, {kRewardTextSize.x, 150.0f});
-    engine::Image* icon = Emoji(*reward.root, name + "Icon", {0.0f, 30.0f}, kRewardIconSize, glyph);
+    engine::Image* icon = UiKit::MakeImage(*reward.root, name + "Icon", {0.0f, 30.0f}, kRewardIconSize, UiKit::kPanelFill);
+    icon->sprite = std::move(look);
+    icon->preserveAspect = true;
     reward.animator = PopIn(icon->GetObject());
     reward.amount = UiKit::MakeLabel(*reward.root, name + "Text", {0.0f, -45.0f}, kRewardTextSize, std::move(text),
                                      UiKit::kHeadingFontSize, UiKit::kTextDark);
@@ -168,9 +177,10 @@ void BuildPausePanel(engine::Object& canvas)
 
     const UiKit::Panel page = UiKit::MakePanel(*holder, "PausePage", kPauseBoxSize);
     pause->message = engine::WeakRef<engine::Text>(Title(*page.body, engine, "pause_panel_level", 200.0f));
-    UiKit::MakeLabel(*page.body, "BoostersHint", {0.0f, 125.0f}, {640.0f, 50.0f}, L(engine, "pause_panel_boosters"),
+    UiKit::MakeLabel(*page.body, "BoostersHint", {0.0f, 130.0f}, {640.0f, 40.0f}, L(engine, "pause_panel_boosters"),
                      UiKit::kSmallFontSize, UiKit::kTextDark);
-    BuildBoosterToggles(*page.body, {0.0f, 20.0f});
+    // Low enough for the "recommended" tag above a toggle to clear the hint.
+    BuildBoosterToggles(*page.body, {0.0f, 0.0f});
     engine::Button* resume = UiKit::MakeButton(*page.body, "ContinueButton", {-150.0f, -175.0f}, kWideButton,
                                                L(engine, "pause_panel_continue"));
     resume->onClick.AddListener(*pause, [pause] { pause->OnClickContinue(); });
@@ -208,7 +218,7 @@ UiKit::Panel BuildWinBox(engine::Object& holder, WinPanelController& win, std::s
     box.animator->useUnscaledTime = false;
     Title(*box.body, engine, titleKey, 250.0f);
     win.skeletonAnimation = engine::WeakRef<engine::SkeletonAnimation>(
-        Mascot(*box.body, {0.0f, 150.0f}, kHappyChef, kProudChef));
+        Mascot(*box.body, {0.0f, 155.0f}, kHappyChef, kProudChef));
     win.confettiBlast = engine::WeakRef<engine::ParticleSystem>(
         Confetti(*box.body, "ConfettiBlast", {0.0f, 150.0f}, engine::Color::Hex(0xE9C46A)));
     win.confettiDrop = engine::WeakRef<engine::ParticleSystem>(
@@ -231,11 +241,25 @@ void BuildWinPanel(engine::Object& canvas)
     auto* win = holder->AddComponent<WinPanelController>();
     const UiKit::Panel box = BuildWinBox(*holder, *win, "win_panel_title");
 
-    engine::Object* frame = UiKit::MakeElement(*box.body, "EndPanelFrame", {0.0f, -5.0f}, {700.0f, 200.0f});
-    UiKit::MakeImage(*frame, "FrameFill", {}, {700.0f, 200.0f}, engine::Color::Hex(0xF6E2B3));
+    // The stars the level holds once this win is credited.
+    engine::Object* stars = UiKit::MakeElement(*box.body, "Stars", {0.0f, 70.0f}, {kStarSpacing * 3.0f, kStarSize.y});
+    for (std::size_t i = 0; i < win->starIcons.size(); ++i) {
+        const std::string suffix = std::to_string(i + 1);
+        engine::Image* slot = Emoji(*stars, "StarSlot" + suffix,
+                                    {kStarSpacing * (static_cast<float>(i) - 1.0f), 0.0f}, kStarSize, kStarEmoji);
+        slot->color = kStarOffTint;
+        engine::Image* star = Emoji(slot->GetObject(), "Star" + suffix, {}, kStarSize, kStarEmoji);
+        star->color = engine::Color::White();
+        star->GetObject().SetActive(false);
+        win->starIcons[i] = engine::WeakRef<engine::Object>(&star->GetObject());
+    }
+
+    engine::Object* frame = UiKit::MakeElement(*box.body, "EndPanelFrame", {0.0f, -45.0f}, {700.0f, 170.0f});
+    UiKit::MakeImage(*frame, "FrameFill", {}, {700.0f, 170.0f}, engine::Color::Hex(0xF6E2B3));
     win->endPanelFrame = engine::WeakRef<engine::Object>(frame);
 
-    const Reward key = MakeReward(*frame, "Key", {-255.0f, 0.0f}, kKeyEmoji, L(engine, "win_panel_key"));
+    // A win grants one key at most: its count is always one.
+    const Reward key = MakeReward(*frame, "Key", {-255.0f, 0.0f}, Sprite::Emoji(kKeyEmoji), "1");
     win->keyReward = engine::WeakRef<engine::Object>(key.root);
     win->keyAnim = engine::WeakRef<engine::Animator>(key.animator);
     win->keyText = engine::WeakRef<engine::Text>(key.amount);
@@ -243,9 +267,14 @@ void BuildWinPanel(engine::Object& canvas)
     // Sits beside the key; centred when the win grants no key.
     engine::Object* group = UiKit::MakeElement(*frame, "RubyExpGold", {85.0f, 0.0f}, {510.0f, 150.0f});
     win->rubyExpGoldReward = engine::WeakRef<engine::Object>(group);
-    const Reward ruby = MakeReward(*group, "Ruby", {-170.0f, 0.0f}, kRubyEmoji, "0");
-    const Reward exp = MakeReward(*group, "Exp", {0.0f, 0.0f}, kExpEmoji, "0");
-    const Reward gold = MakeReward(*group, "Gold", {170.0f, 0.0f}, kGoldEmoji, "0");
+    const Reward ruby = MakeReward(*group, "Ruby", {-170.0f, 0.0f}, Sprite::Emoji(kRubyEmoji), "0");
+    const Reward exp = MakeReward(*group, "Exp", {0.0f, 0.0f}, Sprite::Circle(kExpFill), "0");
+    if (engine::Object* icon = exp.root->Find("ExpIcon")) {
+        engine::Text* letters = UiKit::MakeLabel(*icon, "ExpLetters", {}, kRewardIconSize, kExpLabel,
+                                                 UiKit::kHeadingFontSize, UiKit::kTextLight);
+        letters->bold = true;
+    }
+    const Reward gold = MakeReward(*group, "Gold", {170.0f, 0.0f}, Sprite::Emoji(kGoldEmoji), "0");
     win->rubyAnim = engine::WeakRef<engine::Animator>(ruby.animator);
     win->rubyText = engine::WeakRef<engine::Text>(ruby.amount);
     win->expAnim = engine::WeakRef<engine::Animator>(exp.animator);
@@ -253,7 +282,7 @@ void BuildWinPanel(engine::Object& canvas)
     win->goldAnim = engine::WeakRef<engine::Animator>(gold.animator);
     win->goldText = engine::WeakRef<engine::Text>(gold.amount);
 
-    engine::Object* combo = UiKit::MakeElement(*box.body, "ComboBonus", {0.0f, -140.0f}, {500.0f, 50.0f});
+    engine::Object* combo = UiKit::MakeElement(*box.body, "ComboBonus", {0.0f, -160.0f}, {500.0f, 50.0f});
     AddObjectOn(*combo->AddComponent<engine::Animator>());
     UiKit::MakeLabel(*combo, "ComboLabel", {-70.0f, 0.0f}, {300.0f, 50.0f}, L(engine, "win_panel_combo_bonus"),
                      UiKit::kBodyFontSize, UiKit::kTextDark);
@@ -263,7 +292,7 @@ void BuildWinPanel(engine::Object& canvas)
     win->comboBonus = engine::WeakRef<engine::Object>(combo);
     win->comboGoldText = engine::WeakRef<engine::Text>(comboGold);
 
-    engine::Object* buttons = ButtonRow(*box.body, {0.0f, -240.0f});
+    engine::Object* buttons = ButtonRow(*box.body, {0.0f, -245.0f});
     auto* buttonsAnim = buttons->AddComponent<engine::Animator>();
     engine::PanelAnimations::AddTo(*buttonsAnim);
     win->anim = engine::WeakRef<engine::Animator>(buttonsAnim);
@@ -336,15 +365,20 @@ void BuildLoseResult(engine::Object& body, LosePanelController& lose, float y)
     engine::Engine& engine = body.GetEngine();
     engine::Object* frame = UiKit::MakeElement(body, "EndPanelFrame", {0.0f, y}, {700.0f, 170.0f});
     UiKit::MakeImage(*frame, "FrameFill", {}, {700.0f, 170.0f}, engine::Color::Hex(0xF6E2B3));
-    UiKit::MakeLabel(*frame, "ObjectiveLabel", {-150.0f, 50.0f}, {300.0f, 44.0f}, L(engine, "lose_panel_objective"),
+    // The objective stands in the middle of the frame; the panel moves it aside for a broken condition.
+    engine::Object* objective = UiKit::MakeElement(*frame, "ObjectiveGroup", {}, {340.0f, 170.0f});
+    UiKit::MakeLabel(*objective, "ObjectiveLabel", {0.0f, 50.0f}, {300.0f, 44.0f}, L(engine, "lose_panel_objective"),
                      UiKit::kSmallFontSize, UiKit::kTextDark);
     lose.objectiveIcon = engine::WeakRef<engine::Image>(
-        Emoji(*frame, "ObjectiveIcon", {-220.0f, -20.0f}, kRewardIconSize, kDishEmoji));
-    engine::Text* progress = UiKit::MakeLabel(*frame, "ObjectiveProgressText", {-90.0f, -20.0f}, {180.0f, 60.0f},
+        Emoji(*objective, "ObjectiveIcon", {-75.0f, -20.0f}, kRewardIconSize, kDishEmoji));
+    engine::Text* progress = UiKit::MakeLabel(*objective, "ObjectiveProgressText", {57.0f, -20.0f}, {180.0f, 60.0f},
                                               "0/0", UiKit::kHeadingFontSize, UiKit::kTextDark);
     progress->bold = true;
     lose.objectiveProgressText = engine::WeakRef<engine::Text>(progress);
-    engine::Image* condition = Emoji(*frame, "ConditionIcon", {180.0f, -20.0f}, kRewardIconSize, kBurnEmoji);
+    lose.objectiveGroup = engine::WeakRef<engine::Object>(objective);
+    // Mirrors the objective moved aside.
+    engine::Image* condition = Emoji(*frame, "ConditionIcon", {-LosePanelController::kObjectiveAsideX, -20.0f},
+                                     kRewardIconSize, kBurnEmoji);
     UiKit::MakeLabel(condition->GetObject(), "ConditionLabel", {0.0f, 70.0f}, {300.0f, 44.0f},
                      L(engine, "lose_panel_condition"), UiKit::kSmallFontSize, UiKit::kTextDark);
     condition->GetObject().SetActive(false);

@@ -30,12 +30,36 @@ namespace {
 
 constexpr std::string_view kPopupClip = "popup";
 constexpr const char* kRubyGlyph = "\xF0\x9F\x92\x8E";  // gem
-constexpr engine::Vec2 kOfferSize{780.0f, 540.0f};
+constexpr engine::Vec2 kOfferSize{780.0f, 560.0f};
 constexpr engine::Vec2 kPopupSize{640.0f, 420.0f};
 constexpr engine::Vec2 kCloseSize{80.0f, 80.0f};
-constexpr engine::Vec2 kIconSize{150.0f, 150.0f};
 constexpr engine::Vec2 kSideButtonSize{250.0f, 84.0f};
 constexpr float kSideOffset = 190.0f;
+
+// The offer box, top to bottom: the title (the close button in the corner beside it), the player's
+// rubies on a row of their own at the left, then the pay side and the video side, each with its
+// picture, what it grants and its button.
+constexpr engine::Vec2 kOfferTitlePosition{0.0f, 220.0f};
+constexpr engine::Vec2 kOfferTitleSize{560.0f, 80.0f};
+constexpr float kRubyRowY = 150.0f;
+constexpr engine::Vec2 kRubyIconPosition{-335.0f, kRubyRowY};
+constexpr engine::Vec2 kRubyIconSize{44.0f, 44.0f};
+constexpr engine::Vec2 kRubyTextPosition{-268.0f, kRubyRowY};
+constexpr engine::Vec2 kRubyTextSize{80.0f, 50.0f};
+constexpr engine::Vec2 kBuyRubyPosition{-200.0f, kRubyRowY};
+constexpr engine::Vec2 kBuyRubySize{50.0f, 50.0f};
+// Inside each side, from its centre.
+constexpr engine::Vec2 kSideSize{340.0f, 420.0f};
+constexpr float kSideY = -20.0f;
+constexpr engine::Vec2 kIconPosition{0.0f, 80.0f};
+constexpr engine::Vec2 kIconSize{120.0f, 120.0f};
+constexpr engine::Vec2 kQuantityPosition{100.0f, 55.0f};
+constexpr engine::Vec2 kQuantitySize{70.0f, 50.0f};
+constexpr engine::Vec2 kDescriptionPosition{0.0f, -35.0f};
+constexpr engine::Vec2 kDescriptionSize{330.0f, 100.0f};
+// The second chance explains itself in three lines.
+constexpr int kDescriptionFontSize = 22;
+constexpr engine::Vec2 kSideButtonPosition{0.0f, -140.0f};
 
 std::string Tr(engine::Object& root, std::string_view key)
 {
@@ -71,33 +95,33 @@ void BuildOfferPanel(engine::Object& root)
     engine::Object& body = *panel.body;
     panel.animator->Play("Appear");
 
-    offer->tittle = UiKit::MakeLabel(body, "OfferTitle", {0.0f, 215.0f}, {560.0f, 80.0f}, "", UiKit::kHeadingFontSize);
-    offer->rubyText =
-        UiKit::MakeLabel(body, "OfferRuby", {-300.0f, 215.0f}, {140.0f, 60.0f}, "0", UiKit::kBodyFontSize);
-    MakeIcon(body, "OfferRubyIcon", {-370.0f + 0.0f, 215.0f}, {50.0f, 50.0f}, engine::Sprite::Emoji(kRubyGlyph));
-    engine::Button* buyRuby = UiKit::MakeButton(body, std::string(OfferPartNames::kBuyRuby), {-225.0f, 215.0f},
-                                                {60.0f, 60.0f}, "+");
+    offer->tittle =
+        UiKit::MakeLabel(body, "OfferTitle", kOfferTitlePosition, kOfferTitleSize, "", UiKit::kHeadingFontSize);
+    MakeIcon(body, "OfferRubyIcon", kRubyIconPosition, kRubyIconSize, engine::Sprite::Emoji(kRubyGlyph));
+    offer->rubyText = UiKit::MakeLabel(body, "OfferRuby", kRubyTextPosition, kRubyTextSize, "0", UiKit::kBodyFontSize);
+    engine::Button* buyRuby =
+        UiKit::MakeButton(body, std::string(OfferPartNames::kBuyRuby), kBuyRubyPosition, kBuyRubySize, "+");
     engine::Button* close = MakeCloseButton(body, std::string(OfferPartNames::kClose), kOfferSize);
 
     // The pay side: an owned unit, or 40 rubies when none is owned.
-    engine::Object* pay = UiKit::MakeElement(body, "OfferPayGroup", {-kSideOffset, -30.0f}, {340.0f, 400.0f});
-    offer->itemIcon = MakeIcon(*pay, "OfferItemIcon", {0.0f, 100.0f}, kIconSize, {});
+    engine::Object* pay = UiKit::MakeElement(body, "OfferPayGroup", {-kSideOffset, kSideY}, kSideSize);
+    offer->itemIcon = MakeIcon(*pay, "OfferItemIcon", kIconPosition, kIconSize, {});
     offer->itemQuantity =
-        UiKit::MakeLabel(*pay, "OfferItemQuantity", {70.0f, 40.0f}, {80.0f, 50.0f}, "", UiKit::kBodyFontSize);
-    offer->descriptionText =
-        UiKit::MakeLabel(*pay, "OfferDescription", {0.0f, -20.0f}, {330.0f, 90.0f}, "", UiKit::kSmallFontSize);
-    engine::Button* use =
-        UiKit::MakeButton(*pay, std::string(OfferPartNames::kUseItem), {0.0f, -130.0f}, kSideButtonSize, Tr(root, "gp_item_use"));
-    engine::Button* buy = UiKit::MakeButton(*pay, std::string(OfferPartNames::kBuyItem), {0.0f, -130.0f},
+        UiKit::MakeLabel(*pay, "OfferItemQuantity", kQuantityPosition, kQuantitySize, "", UiKit::kBodyFontSize);
+    offer->descriptionText = UiKit::MakeLabel(*pay, "OfferDescription", kDescriptionPosition, kDescriptionSize, "",
+                                              kDescriptionFontSize);
+    engine::Button* use = UiKit::MakeButton(*pay, std::string(OfferPartNames::kUseItem), kSideButtonPosition,
+                                            kSideButtonSize, Tr(root, "gp_item_use"));
+    engine::Button* buy = UiKit::MakeButton(*pay, std::string(OfferPartNames::kBuyItem), kSideButtonPosition,
                                             kSideButtonSize,
                                             std::string(kRubyGlyph) + " " + std::to_string(BuyOrWatchAdsItemPanel::kRubyPrice));
 
     // The video side.
-    engine::Object* video = UiKit::MakeElement(body, "OfferFreeGroup", {kSideOffset, -30.0f}, {340.0f, 400.0f});
-    offer->itemIconAds = MakeIcon(*video, "OfferItemIconAds", {0.0f, 100.0f}, kIconSize, {});
-    offer->adsDescriptionText =
-        UiKit::MakeLabel(*video, "OfferAdsDescription", {0.0f, -20.0f}, {330.0f, 90.0f}, "", UiKit::kSmallFontSize);
-    engine::Button* watch = UiKit::MakeButton(*video, std::string(OfferPartNames::kWatchAds), {0.0f, -130.0f},
+    engine::Object* video = UiKit::MakeElement(body, "OfferFreeGroup", {kSideOffset, kSideY}, kSideSize);
+    offer->itemIconAds = MakeIcon(*video, "OfferItemIconAds", kIconPosition, kIconSize, {});
+    offer->adsDescriptionText = UiKit::MakeLabel(*video, "OfferAdsDescription", kDescriptionPosition,
+                                                 kDescriptionSize, "", kDescriptionFontSize);
+    engine::Button* watch = UiKit::MakeButton(*video, std::string(OfferPartNames::kWatchAds), kSideButtonPosition,
                                               kSideButtonSize, "\xE2\x96\xB6 " + Tr(root, "gp_item_watch_free"));
 
     offer->buyOrUseItem = pay;
