@@ -396,7 +396,7 @@ void Engine::OnComponentAttached(Component& component)
         return;
     }
     Object& object = component.GetObject();
-    if (!object.ActiveInHierarchy() || object.m_destroying) {
+    if (!object.ActiveInHierarchy() || object.IsDestroying()) {
         return;
     }
     component.m_awoken = true;
@@ -408,7 +408,7 @@ void Engine::OnComponentAttached(Component& component)
 
 void Engine::ActivateTree(Object& object)
 {
-    if (!object.ActiveInHierarchy() || object.m_destroying) {
+    if (!object.ActiveInHierarchy() || object.IsDestroying()) {
         return;
     }
     const WeakRef<Object> self(&object);
@@ -472,6 +472,17 @@ void Engine::DisableComponent(Component& component)
     component.m_frameSlot = -1;
     m_sequences.StopAll(component);
     Guard(component, "OnDisable", [&] { component.OnDisable(); });
+}
+
+void Engine::ForgetComponent(Component& component)
+{
+    if (component.m_frameSlot >= 0 && static_cast<std::size_t>(component.m_frameSlot) < m_frameList.size()) {
+        m_frameList[component.m_frameSlot] = nullptr;
+        ++m_frameHoles;
+    }
+    component.m_frameSlot = -1;
+    component.m_live = false;
+    m_sequences.StopAll(component);
 }
 
 }  // namespace engine

@@ -130,6 +130,8 @@ public:
     void DeactivateTree(Object& object);
     void EnableComponent(Component& component);
     void DisableComponent(Component& component);
+    // A component being freed leaves the frame list and its sequences stop, without calls.
+    void ForgetComponent(Component& component);
     void RequestDestroy(Component& component);
     // Runs the disable and destroy calls of a whole tree and frees it now.
     void DestroyNow(Object& object);

@@ -265,6 +265,16 @@ void Object::Destroy(float delay)
     m_engine->Destroy(*this, delay);
 }
 
+bool Object::IsDestroying() const
+{
+    for (const Object* object = this; object; object = object->m_parent) {
+        if (object->m_destroying) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Object::DontDestroyOnLoad()
 {
     Object* root = this;
