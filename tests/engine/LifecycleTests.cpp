@@ -57,6 +57,16 @@ private:
     std::function<void(Teardown&)> m_action;
 };
 
+// Runs `action` from Awake.
+class OnAwake : public Component {
+public:
+    explicit OnAwake(std::function<void(OnAwake&)> action) : m_action(std::move(action)) {}
+    void Awake() override { m_action(*this); }
+
+private:
+    std::function<void(OnAwake&)> m_action;
+};
+
 class Thrower : public Component {
 public:
     int updates = 0;
@@ -279,6 +289,45 @@ TEST_F(LifecycleTest, ATreeBeingTornDownWakesNothingNew)
             }
         }
     }
+}
+
+TEST_F(LifecycleTest, AwakeThatMovesItsObjectLeavesTheWalkWhole)
+{
+    engine.Scenes().Register("Moves", [this](engine::Scene& scene) {
+        scene.CreateObject("Keeper")->AddComponent<OnAwake>(
+            [](OnAwake& self) { self.GetObject().DontDestroyOnLoad(); });
+        scene.CreateObject("Next")->AddComponent<Recorder>(&journal, "root");
+    });
+    engine.Templates().Register("Family", [this](Object& root) {
+        root.CreateChild("Leaver")->AddComponent<OnAwake>([](OnAwake& self) { self.GetObject().SetParent(nullptr); });
+        root.CreateChild("Stayer")->AddComponent<Recorder>(&journal, "child");
+    });
+    engine.Scenes().LoadScene("Moves");
+    engine.Instantiate("Family");
+    engine.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"root:Awake", "root:OnEnable", "child:Awake", "child:OnEnable",
+                                                 "root:Start", "child:Start", "root:Update", "child:Update",
+                                                 "root:LateUpdate", "child:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, EveryRootABuildCreatesOrActivatesWakes)
+{
+    engine.Templates().Register("Loose", [this](Object& root) { root.AddComponent<Recorder>(&journal, "loose"); });
+    engine.Templates().Register("Maker", [this](Object& root) {
+        root.AddComponent<Recorder>(&journal, "maker");
+        root.GetEngine().Instantiate("Loose");  // no parent: a root of its own
+    });
+    engine.Instantiate("Maker");
+    EXPECT_EQ(journal, (std::vector<std::string>{"maker:Awake", "maker:OnEnable", "loose:Awake", "loose:OnEnable"}));
+
+    Object* kept = engine.CreateObject("Kept");
+    kept->AddComponent<Recorder>(&journal, "kept");
+    kept->DontDestroyOnLoad();
+    kept->SetActive(false);
+    journal.clear();
+    engine.Scenes().Register("Wakes", [kept](engine::Scene&) { kept->SetActive(true); });
+    engine.Scenes().LoadScene("Wakes", engine::LoadSceneMode::Additive);
+    EXPECT_EQ(journal, (std::vector<std::string>{"kept:OnEnable"}));
 }
 
 }  // namespace

@@ -33,8 +33,12 @@ void Component::SetEnabled(bool enabled)
     Engine& engine = GetEngine();
     if (!enabled) {
         engine.DisableComponent(*this);
-    } else if (m_awoken && !IsDestroying() && m_object->ActiveInHierarchy() && !engine.IsBuilding()) {
-        engine.EnableComponent(*this);
+    } else if (m_awoken && !IsDestroying() && m_object->ActiveInHierarchy()) {
+        if (engine.IsBuilding()) {
+            engine.DeferActivation(*m_object);
+        } else {
+            engine.EnableComponent(*this);
+        }
     }
 }
 
