@@ -218,6 +218,20 @@ TEST_F(InputTest, CanvasGroupWithRaycastsOffLetsTheTapThrough)
     }
 }
 
+TEST_F(InputTest, ASecondTapInTheSameFrameMissesAPanelBeingClosed)
+{
+    Object& panel = MakeRect(*canvas, "Panel", {0, 0}, {600, 300})->GetObject();
+    engine::Button* close = MakeCountedButton(panel, "Close", {-150, 0});
+    close->onClick.AddListener(*close, [&panel] { panel.Destroy(); });
+    engine::Button* buy = MakeCountedButton(panel, "Buy", {150, 0});
+
+    ASSERT_TRUE(engine.GetInput().QueueTap(close->GetObject()));
+    ASSERT_TRUE(engine.GetInput().QueueTap(buy->GetObject()));
+    engine.Step();
+    EXPECT_EQ(clicks, std::vector<std::string>{"Close"});
+    EXPECT_EQ(engine.FindObject("Panel"), nullptr);
+}
+
 TEST_F(InputTest, MaskClipsHitsToItsRectangle)
 {
     // A 200 x 200 masked window (screen x 540 .. 740) holding a button that pokes out of it (690 .. 790).

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -33,6 +35,36 @@ private:
     void Note(const char* call) { m_journal->push_back(m_tag + ":" + call); }
     std::vector<std::string>* m_journal;
     std::string m_tag;
+};
+
+// Runs `action` from OnDisable or from OnDestroy.
+class Teardown : public Component {
+public:
+    enum class When { Disable, Destroy };
+    Teardown(When when, std::function<void(Teardown&)> action) : m_when(when), m_action(std::move(action)) {}
+
+    void OnDisable() override { Run(When::Disable); }
+    void OnDestroy() override { Run(When::Destroy); }
+
+private:
+    void Run(When when)
+    {
+        if (when == m_when && m_action) {
+            std::exchange(m_action, nullptr)(*this);
+        }
+    }
+    When m_when;
+    std::function<void(Teardown&)> m_action;
+};
+
+// Runs `action` from Awake.
+class OnAwake : public Component {
+public:
+    explicit OnAwake(std::function<void(OnAwake&)> action) : m_action(std::move(action)) {}
+    void Awake() override { m_action(*this); }
+
+private:
+    std::function<void(OnAwake&)> m_action;
 };
 
 class Thrower : public Component {
@@ -207,6 +239,95 @@ TEST_F(LifecycleTest, SingletonsLetTheFirstLiveInstanceWin)
     engine.Step();
     EXPECT_EQ(engine.Instance<Recorder>(), nullptr);
     EXPECT_TRUE(engine.ClaimInstance(*b));
+}
+
+TEST_F(LifecycleTest, ATreeBeingTornDownWakesNothingNew)
+{
+    engine.Scenes().Register("Other", [](engine::Scene&) {});
+    enum class Action { AddComponent, ActivateSibling, AdoptLiveObject };
+    const std::pair<Action, const char*> actions[] = {{Action::AddComponent, "adds a component"},
+                                                      {Action::ActivateSibling, "activates a sibling"},
+                                                      {Action::AdoptLiveObject, "adopts a live object"}};
+    const std::pair<Teardown::When, const char*> hooks[] = {{Teardown::When::Disable, "in OnDisable"},
+                                                            {Teardown::When::Destroy, "in OnDestroy"}};
+    for (const auto& [action, actionName] : actions) {
+        for (const auto& [when, hookName] : hooks) {
+            for (const bool unload : {false, true}) {
+                SCOPED_TRACE(std::string(actionName) + " " + hookName + (unload ? " of an unloaded scene" : ""));
+                Object* root = engine.CreateObject("Root");
+                Object* sibling = root->CreateChild("Sibling");  // first: the teardown has passed it already
+                sibling->SetActive(false);
+                sibling->AddComponent<Recorder>(&journal, "sibling");
+                Object* child = root->CreateChild("Child");
+                const WeakRef<Object> visitor(engine.CreateObject("Visitor"));
+                visitor->AddComponent<Component>();  // live: on the frame list
+                visitor->DontDestroyOnLoad();        // outlives the unloads too
+                bool sawTreeDoomed = false;
+                child->AddComponent<Teardown>(when, [&, sibling](Teardown& self) {
+                    sawTreeDoomed = self.IsDestroying() && self.GetObject().IsDestroying() && sibling->IsDestroying() &&
+                                    sibling->GetComponent<Recorder>()->IsDestroying();
+                    switch (action) {
+                    case Action::AddComponent: self.GetObject().AddComponent<Recorder>(&journal, "late"); break;
+                    case Action::ActivateSibling: sibling->SetActive(true); break;
+                    case Action::AdoptLiveObject: visitor->SetParent(&self.GetObject()); break;
+                    }
+                });
+                if (unload) {
+                    engine.Scenes().LoadScene(engine.Scenes().ActiveScene()->Name() == "Test" ? "Other" : "Test");
+                } else {
+                    root->Destroy();
+                }
+                engine.Step();
+                engine.Step();
+                EXPECT_TRUE(sawTreeDoomed);
+                EXPECT_EQ(engine.FindObjectIncludingInactive("Root"), nullptr);
+                EXPECT_TRUE(journal.empty()) << journal.front();
+                if (Object* left = visitor.Get()) {
+                    left->Destroy();
+                }
+                engine.Step();
+            }
+        }
+    }
+}
+
+TEST_F(LifecycleTest, AwakeThatMovesItsObjectLeavesTheWalkWhole)
+{
+    engine.Scenes().Register("Moves", [this](engine::Scene& scene) {
+        scene.CreateObject("Keeper")->AddComponent<OnAwake>(
+            [](OnAwake& self) { self.GetObject().DontDestroyOnLoad(); });
+        scene.CreateObject("Next")->AddComponent<Recorder>(&journal, "root");
+    });
+    engine.Templates().Register("Family", [this](Object& root) {
+        root.CreateChild("Leaver")->AddComponent<OnAwake>([](OnAwake& self) { self.GetObject().SetParent(nullptr); });
+        root.CreateChild("Stayer")->AddComponent<Recorder>(&journal, "child");
+    });
+    engine.Scenes().LoadScene("Moves");
+    engine.Instantiate("Family");
+    engine.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"root:Awake", "root:OnEnable", "child:Awake", "child:OnEnable",
+                                                 "root:Start", "child:Start", "root:Update", "child:Update",
+                                                 "root:LateUpdate", "child:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, EveryRootABuildCreatesOrActivatesWakes)
+{
+    engine.Templates().Register("Loose", [this](Object& root) { root.AddComponent<Recorder>(&journal, "loose"); });
+    engine.Templates().Register("Maker", [this](Object& root) {
+        root.AddComponent<Recorder>(&journal, "maker");
+        root.GetEngine().Instantiate("Loose");  // no parent: a root of its own
+    });
+    engine.Instantiate("Maker");
+    EXPECT_EQ(journal, (std::vector<std::string>{"maker:Awake", "maker:OnEnable", "loose:Awake", "loose:OnEnable"}));
+
+    Object* kept = engine.CreateObject("Kept");
+    kept->AddComponent<Recorder>(&journal, "kept");
+    kept->DontDestroyOnLoad();
+    kept->SetActive(false);
+    journal.clear();
+    engine.Scenes().Register("Wakes", [kept](engine::Scene&) { kept->SetActive(true); });
+    engine.Scenes().LoadScene("Wakes", engine::LoadSceneMode::Additive);
+    EXPECT_EQ(journal, (std::vector<std::string>{"kept:OnEnable"}));
 }
 
 }  // namespace

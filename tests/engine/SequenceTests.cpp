@@ -68,8 +68,18 @@ public:
 
     Sequence IEWaitsUntil(const bool* flag)
     {
-        co_await engine::WaitUntil{[flag] { return *flag; }};
+        engine::WaitUntil raised{[flag] { return *flag; }};
+        co_await raised;
         journal.push_back("condition");
+    }
+
+    // Frees this host: it lives in the scene the load replaces.
+    Sequence IELoadsScene(std::string scene, bool waitFirst)
+    {
+        if (waitFirst) {
+            co_await engine::NextFrame{};
+        }
+        GetEngine().Scenes().LoadScene(scene);
     }
 };
 
@@ -173,7 +183,8 @@ TEST_F(SequenceTest, WaitsForAnAsynchronousSceneLoad)
     struct Waiter {
         static Sequence Run(Host* h, std::shared_ptr<engine::AsyncOperation> op)
         {
-            co_await engine::WaitAsync(op);
+            engine::WaitUntil loaded = engine::WaitAsync(op);
+            co_await loaded;
             h->journal.push_back("loaded");
         }
     };
@@ -181,6 +192,21 @@ TEST_F(SequenceTest, WaitsForAnAsynchronousSceneLoad)
     Steps(4);
     EXPECT_EQ(host->journal, (std::vector<std::string>{"loaded"}));
     EXPECT_NE(engine.FindObject("Loaded"), nullptr);
+}
+
+TEST_F(SequenceTest, ASceneLoadInsideAStepMayFreeItsOwner)
+{
+    engine.Scenes().Register("Next", [](engine::Scene& scene) { scene.CreateObject("Loaded"); });
+    for (const bool waitFirst : {false, true}) {
+        SCOPED_TRACE(waitFirst ? "in a later step" : "in the first step");
+        Host* owner = engine.CreateObject("Owner")->AddComponent<Host>();
+        const engine::WeakRef<Host> ref(owner);
+        owner->StartSequence(owner->IELoadsScene("Next", waitFirst));
+        Steps(2);
+        EXPECT_FALSE(ref);
+        EXPECT_NE(engine.FindObject("Loaded"), nullptr);
+        EXPECT_EQ(engine.Sequences().RunningCount(), 0u);
+    }
 }
 
 }  // namespace

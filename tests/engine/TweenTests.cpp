@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Easing.h"
@@ -130,6 +131,32 @@ TEST_F(TweenTest, ChainsAndDelayedCallsFollowTheirClocks)
     engine.Time().SetTimeScale(1.0f);
     Steps(20);
     EXPECT_EQ(order, (std::vector<int>{3, 1, 2}));
+}
+
+TEST_F(TweenTest, AChainedTweenStartsTheFrameAfterItsPredecessorEnds)
+{
+    std::uint64_t firstLastFrame = 0;
+    std::uint64_t secondFirstFrame = 0;
+    auto first =
+        engine.Tweens().Float(*target, 0, 1, 0.1f, [&](float) { firstLastFrame = engine.Time().FrameCount(); });
+    auto second = engine.Tweens().Float(*target, 0, 1, 0.1f, [&](float) {
+        if (secondFirstFrame == 0) {
+            secondFirstFrame = engine.Time().FrameCount();
+        }
+    });
+    first.Then(second);
+    Steps(20);
+    ASSERT_NE(firstLastFrame, 0u);
+    EXPECT_EQ(secondFirstFrame, firstLastFrame + 1);
+}
+
+TEST_F(TweenTest, SettingItsOwnKeyAgainKeepsTheTween)
+{
+    float value = 0.0f;
+    engine.Tweens().Float(*target, 0, 1, 0.1f, [&](float v) { value = v; }).SetKey("Pulse").SetKey("Pulse");
+    EXPECT_TRUE(engine.Tweens().IsKeyRunning("Pulse"));
+    Steps(10);
+    EXPECT_FLOAT_EQ(value, 1.0f);
 }
 
 }  // namespace

@@ -6,7 +6,13 @@
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component()
+{
+    // Freed while live (its object was moved into a tree as that went): nothing may reach it now.
+    if (m_object && (m_frameSlot >= 0 || !m_sequences.empty())) {
+        m_object->GetEngine().ForgetComponent(*this);
+    }
+}
 
 Engine& Component::GetEngine() const
 {
@@ -27,9 +33,18 @@ void Component::SetEnabled(bool enabled)
     Engine& engine = GetEngine();
     if (!enabled) {
         engine.DisableComponent(*this);
-    } else if (m_awoken && !m_destroying && m_object->ActiveInHierarchy() && !engine.IsBuilding()) {
-        engine.EnableComponent(*this);
+    } else if (m_awoken && !IsDestroying() && m_object->ActiveInHierarchy()) {
+        if (engine.IsBuilding()) {
+            engine.DeferActivation(*m_object);
+        } else {
+            engine.EnableComponent(*this);
+        }
     }
+}
+
+bool Component::IsDestroying() const
+{
+    return m_destroying || (m_object && m_object->IsDestroying());
 }
 
 void Component::Destroy()

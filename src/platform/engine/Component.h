@@ -36,7 +36,8 @@ public:
     void SetEnabled(bool enabled);
     // Enabled and its object active in the hierarchy: the state in which it gets frame calls.
     bool IsActiveAndEnabled() const { return m_live; }
-    bool IsDestroying() const { return m_destroying; }
+    // This component or its object (or an object above it) is being destroyed.
+    bool IsDestroying() const;
     // Destroys this component alone at the end of the frame.
     void Destroy();
 

@@ -144,12 +144,15 @@ Object* Engine::Instantiate(std::string_view templateName, Object* parent)
     Scene* scene = parent ? parent->GetScene() : nullptr;
     BeginBuild(scene ? scene : m_buildScene);
     Object* root = parent ? parent->CreateChild(std::string(templateName)) : CreateObject(std::string(templateName));
+    if (parent) {
+        DeferActivation(*root);  // a new root object is handed over by its scene
+    }
     try {
         (*builder)(*root);
     } catch (const std::exception& error) {
         LOG_ERROR << "Template \"" << templateName << "\" failed to build: " << error.what();
     }
-    EndBuild(root);
+    EndBuild();
     return root;
 }
 
@@ -164,13 +167,16 @@ Object* Engine::Instantiate(std::string_view templateName, Vec3 worldPosition, O
     Scene* scene = parent ? parent->GetScene() : nullptr;
     BeginBuild(scene ? scene : m_buildScene);
     Object* root = parent ? parent->CreateChild(std::string(templateName)) : CreateObject(std::string(templateName));
+    if (parent) {
+        DeferActivation(*root);  // a new root object is handed over by its scene
+    }
     try {
         (*builder)(*root);
     } catch (const std::exception& error) {
         LOG_ERROR << "Template \"" << templateName << "\" failed to build: " << error.what();
     }
     root->SetPosition(worldPosition);
-    EndBuild(root);
+    EndBuild();
     return root;
 }
 
@@ -376,18 +382,30 @@ void Engine::BeginBuild(Scene* scene)
 {
     if (m_buildDepth++ == 0) {
         m_buildScene = scene;
+        m_buildFirst = m_buildRoots.size();
     }
 }
 
-void Engine::EndBuild(Object* builtRoot)
+void Engine::EndBuild()
 {
     if (--m_buildDepth > 0) {
-        return;  // the outermost build wakes the whole tree
+        return;  // the outermost build wakes them all
     }
     m_buildScene = nullptr;
-    if (builtRoot) {
-        ActivateTree(*builtRoot);
+    // Index loop from this build's first entry: an Awake may run a build of its own, which
+    // appends past ours and takes its entries off again before we go on.
+    const std::size_t first = m_buildFirst;
+    for (std::size_t i = first; i < m_buildRoots.size(); ++i) {
+        if (Object* object = m_buildRoots[i].Get()) {
+            ActivateTree(*object);
+        }
     }
+    m_buildRoots.resize(first);
+}
+
+void Engine::DeferActivation(Object& object)
+{
+    m_buildRoots.emplace_back(&object);
 }
 
 void Engine::OnComponentAttached(Component& component)
@@ -396,7 +414,7 @@ void Engine::OnComponentAttached(Component& component)
         return;
     }
     Object& object = component.GetObject();
-    if (!object.ActiveInHierarchy() || object.m_destroying) {
+    if (!object.ActiveInHierarchy() || object.IsDestroying()) {
         return;
     }
     component.m_awoken = true;
@@ -408,7 +426,11 @@ void Engine::OnComponentAttached(Component& component)
 
 void Engine::ActivateTree(Object& object)
 {
-    if (!object.ActiveInHierarchy() || object.m_destroying) {
+    if (IsBuilding()) {
+        DeferActivation(object);
+        return;
+    }
+    if (!object.ActiveInHierarchy() || object.IsDestroying()) {
         return;
     }
     const WeakRef<Object> self(&object);
@@ -429,9 +451,19 @@ void Engine::ActivateTree(Object& object)
             EnableComponent(*component);
         }
     }
-    for (std::size_t i = 0; i < object.m_children.size(); ++i) {
-        ActivateTree(*object.m_children[i]);
+    // Walk a snapshot: an Awake may move its object (or a sibling) out of this list.
+    // The snapshots share one stack, so the walk allocates nothing once it has grown.
+    const std::size_t base = m_walk.size();
+    for (const auto& child : object.m_children) {
+        m_walk.emplace_back(child.get());
     }
+    const std::size_t end = m_walk.size();
+    for (std::size_t i = base; i < end; ++i) {
+        if (Object* child = m_walk[i].Get()) {
+            ActivateTree(*child);
+        }
+    }
+    m_walk.resize(base);
 }
 
 void Engine::DeactivateTree(Object& object)
@@ -472,6 +504,17 @@ void Engine::DisableComponent(Component& component)
     component.m_frameSlot = -1;
     m_sequences.StopAll(component);
     Guard(component, "OnDisable", [&] { component.OnDisable(); });
+}
+
+void Engine::ForgetComponent(Component& component)
+{
+    if (component.m_frameSlot >= 0 && static_cast<std::size_t>(component.m_frameSlot) < m_frameList.size()) {
+        m_frameList[component.m_frameSlot] = nullptr;
+        ++m_frameHoles;
+    }
+    component.m_frameSlot = -1;
+    component.m_live = false;
+    m_sequences.StopAll(component);
 }
 
 }  // namespace engine

@@ -121,15 +121,22 @@ public:
     void AddFrameHook(FramePhase phase, std::function<void()> hook);
 
     // --- Lifecycle plumbing used by Object, Component and SceneManager ---
+    // Builds nest; the outermost one, as it ends, activates every object its
+    // builds created as a root or activated meanwhile, in that order.
     void BeginBuild(Scene* scene);
-    void EndBuild(Object* builtRoot);
+    void EndBuild();
     bool IsBuilding() const { return m_buildDepth > 0; }
     Scene* BuildingScene() const { return m_buildScene; }
+    // Hands `object` to the outermost build to activate when it ends.
+    void DeferActivation(Object& object);
     void OnComponentAttached(Component& component);
+    // Wakes and enables what is active below `object`; during a build, deferred to its end.
     void ActivateTree(Object& object);
     void DeactivateTree(Object& object);
     void EnableComponent(Component& component);
     void DisableComponent(Component& component);
+    // A component being freed leaves the frame list and its sequences stop, without calls.
+    void ForgetComponent(Component& component);
     void RequestDestroy(Component& component);
     // Runs the disable and destroy calls of a whole tree and frees it now.
     void DestroyNow(Object& object);
@@ -174,6 +181,9 @@ private:
     std::vector<std::function<void()>> m_endOfFrameHooks;
     int m_buildDepth = 0;
     Scene* m_buildScene = nullptr;
+    std::vector<WeakRef<Object>> m_buildRoots;  // activated by the outermost build, from m_buildFirst on
+    std::size_t m_buildFirst = 0;
+    std::vector<WeakRef<Object>> m_walk;  // children snapshots of the activation walks in progress
     bool m_quitRequested = false;
 };
 

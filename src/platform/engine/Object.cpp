@@ -49,7 +49,7 @@ void Object::SetActive(bool active)
     const bool isActive = ActiveInHierarchy();
     if (wasActive && !isActive) {
         m_engine->DeactivateTree(*this);
-    } else if (!wasActive && isActive && !m_engine->IsBuilding()) {
+    } else if (!wasActive && isActive) {
         m_engine->ActivateTree(*this);
     }
 }
@@ -158,7 +158,8 @@ void Object::SetParent(Object* parent, bool keepWorldPosition)
     const bool isActive = ActiveInHierarchy();
     if (wasActive && !isActive) {
         m_engine->DeactivateTree(*this);
-    } else if (!wasActive && isActive && !m_engine->IsBuilding()) {
+    } else if (isActive && (!wasActive || m_engine->IsBuilding())) {
+        // During a build the move may take it out of the tree its build wakes.
         m_engine->ActivateTree(*this);
     }
 }
@@ -263,6 +264,16 @@ Component* Object::AttachComponent(std::unique_ptr<Component> component)
 void Object::Destroy(float delay)
 {
     m_engine->Destroy(*this, delay);
+}
+
+bool Object::IsDestroying() const
+{
+    for (const Object* object = this; object; object = object->m_parent) {
+        if (object->m_destroying) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Object::DontDestroyOnLoad()

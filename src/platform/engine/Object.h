@@ -95,7 +95,8 @@ public:
     // --- Lifetime ---
     // Destroyed at the end of this frame, or after `delay` game seconds.
     void Destroy(float delay = 0.0f);
-    bool IsDestroying() const { return m_destroying; }
+    // From the destroy request on; also for everything below a destroyed object.
+    bool IsDestroying() const;
     // Keeps this root object alive across scene loads.
     void DontDestroyOnLoad();
 
@@ -132,7 +133,7 @@ template <typename T>
 T* Object::GetComponent() const
 {
     for (const auto& component : m_components) {
-        if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->IsDestroying()) {
+        if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->m_destroying) {
             return typed;
         }
     }
@@ -144,7 +145,7 @@ std::vector<T*> Object::GetComponents() const
 {
     std::vector<T*> result;
     for (const auto& component : m_components) {
-        if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->IsDestroying()) {
+        if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->m_destroying) {
             result.push_back(typed);
         }
     }

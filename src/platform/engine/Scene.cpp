@@ -13,7 +13,11 @@ Scene::~Scene() = default;
 
 Object* Scene::CreateObject(std::string name)
 {
-    return m_root->CreateChild(std::move(name));
+    Object* object = m_root->CreateChild(std::move(name));
+    if (m_engine->IsBuilding()) {
+        m_engine->DeferActivation(*object);
+    }
+    return object;
 }
 
 Object* Scene::Find(std::string_view path) const

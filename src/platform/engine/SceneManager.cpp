@@ -82,12 +82,8 @@ Scene* SceneManager::Build(const std::string& name, LoadSceneMode mode)
     } catch (const std::exception& error) {
         LOG_ERROR << "Scene \"" << name << "\" failed to build: " << error.what();
     }
-    m_engine.EndBuild(nullptr);
-    // Wake every root once the whole scene exists, as a loaded scene does.
-    const std::size_t roots = scene->RootObjects().size();
-    for (std::size_t i = 0; i < roots && i < scene->RootObjects().size(); ++i) {
-        m_engine.ActivateTree(*scene->RootObjects()[i]);
-    }
+    // Wakes every root once the whole scene exists, as a loaded scene does.
+    m_engine.EndBuild();
     LOG_INFO << "Scene \"" << name << "\" loaded";
     return scene;
 }

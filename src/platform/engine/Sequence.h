@@ -118,10 +118,13 @@ struct NextFrame {
 };
 
 // Waits until `condition` holds; checked once per frame, first in the next frame.
-// g++ 12 destroys a lambda written inside the co_await expression twice, so
-// name the awaiter first: `WaitUntil ready{[..] {..}}; co_await ready;`.
+// g++ 12 destroys a temporary built inside a co_await expression twice (a lambda
+// or a captured shared_ptr freed twice), so a WaitUntil is awaited by name only:
+// `WaitUntil ready{[..] {..}}; co_await ready;`. Awaiting a temporary does not compile.
 struct WaitUntil {
     std::function<bool()> condition;
+    WaitUntil& operator co_await() & { return *this; }
+    void operator co_await() && = delete;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle handle);
     void await_resume() const noexcept {}
@@ -133,7 +136,7 @@ struct AsyncOperation {
     bool isDone = false;
 };
 
-// Waits until an asynchronous operation is done.
+// Waits until an asynchronous operation is done: `WaitUntil loaded = WaitAsync(op); co_await loaded;`.
 inline WaitUntil WaitAsync(std::shared_ptr<const AsyncOperation> operation)
 {
     return WaitUntil{[operation] { return !operation || operation->isDone; }};

@@ -39,10 +39,10 @@ SequenceId SequenceScheduler::Start(Component& owner, Sequence sequence)
             std::rethrow_exception(ref.handle.promise().error);
         }
     } catch (const std::exception& error) {
-        LOG_ERROR << "Sequence failed on " << owner.DebugName() << ": " << error.what();
+        LOG_ERROR << "Sequence failed on " << OwnerName(ref) << ": " << error.what();
         ended = true;
     } catch (...) {
-        LOG_ERROR << "Sequence failed on " << owner.DebugName() << " with an unknown error";
+        LOG_ERROR << "Sequence failed on " << OwnerName(ref) << " with an unknown error";
         ended = true;
     }
     ref.running = false;
@@ -51,6 +51,11 @@ SequenceId SequenceScheduler::Start(Component& owner, Sequence sequence)
         Finish(ref);
     }
     return id;
+}
+
+std::string SequenceScheduler::OwnerName(const Entry& entry)
+{
+    return entry.owner ? entry.owner->DebugName() : std::string("a stopped owner");
 }
 
 SequenceScheduler::Entry* SequenceScheduler::Find(SequenceId id) const
@@ -80,7 +85,11 @@ void SequenceScheduler::Stop(Component& owner, SequenceId id)
     }
     if (Entry* entry = Find(id)) {
         if (entry->running) {
+            // Destroyed once its step returns. The step may free the owner (a scene load,
+            // say), so the entry lets go of it now.
             entry->stopRequested = true;
+            std::erase(owner.m_sequences, id);
+            entry->owner = nullptr;
         } else {
             Finish(*entry);
         }
@@ -118,12 +127,10 @@ bool SequenceScheduler::Run(Entry& entry)
             std::rethrow_exception(entry.handle.promise().error);
         }
     } catch (const std::exception& error) {
-        LOG_ERROR << "Sequence failed on " << (entry.owner ? entry.owner->DebugName() : "?") << ": "
-                  << error.what();
+        LOG_ERROR << "Sequence failed on " << OwnerName(entry) << ": " << error.what();
         ended = true;
     } catch (...) {
-        LOG_ERROR << "Sequence failed on " << (entry.owner ? entry.owner->DebugName() : "?")
-                  << " with an unknown error";
+        LOG_ERROR << "Sequence failed on " << OwnerName(entry) << " with an unknown error";
         ended = true;
     }
     entry.running = false;

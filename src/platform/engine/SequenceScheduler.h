@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -32,7 +33,7 @@ public:
 private:
     struct Entry {
         SequenceId id = 0;
-        Component* owner = nullptr;  // valid while the entry lives: owners stop their sequences before they go
+        Component* owner = nullptr;  // null once stopped: owners stop their sequences before they go
         Sequence::Handle handle;
         bool running = false;
         bool stopRequested = false;
@@ -42,6 +43,7 @@ private:
     bool Run(Entry& entry);
     void Finish(Entry& entry);
     Entry* Find(SequenceId id) const;
+    static std::string OwnerName(const Entry& entry);
 
     const Clock& m_clock;
     SequenceId m_nextId = 1;

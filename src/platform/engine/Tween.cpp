@@ -38,8 +38,11 @@ TweenRef& TweenRef::SetKey(std::string key)
     if (!m_state) {
         return *this;
     }
-    m_manager->KillByKey(key);
-    m_manager->m_byKey[key] = m_state->id;
+    auto& byKey = m_manager->m_byKey;
+    if (auto holder = byKey.find(key); holder == byKey.end() || holder->second != m_state->id) {
+        m_manager->KillByKey(key);
+        byKey[key] = m_state->id;
+    }
     m_state->key = std::move(key);
     return *this;
 }
@@ -217,6 +220,7 @@ void TweenManager::Complete(TweenState& state)
     if (TweenState* next = Lookup(nextId)) {
         next->waiting = false;
         next->elapsed = 0.0f;
+        next->startFrame = m_clock.FrameCount() + 1;  // not in this pass, if it comes later in the list
     }
     if (onComplete && !state.owner.expired()) {
         Guarded(state, "completion", onComplete);
@@ -229,7 +233,7 @@ void TweenManager::Advance()
     const std::size_t count = m_tweens.size();
     for (std::size_t i = 0; i < count; ++i) {
         TweenState& state = *m_tweens[i];
-        if (state.dead || state.waiting) {
+        if (state.dead || state.waiting || state.startFrame > m_clock.FrameCount()) {
             continue;
         }
         if (state.owner.expired()) {

@@ -32,7 +32,8 @@ struct TweenState {
     float elapsed = 0.0f;
     Ease ease = Ease::Linear;
     bool realTime = false;
-    bool waiting = false;  // chained: starts when the tween before it completes
+    bool waiting = false;          // chained: starts when the tween before it completes
+    std::uint64_t startFrame = 0;  // first frame it steps in
     bool dead = false;
     std::function<void(const std::array<float, 4>&)> onUpdate;
     std::function<void()> onComplete;

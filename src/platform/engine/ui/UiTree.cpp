@@ -234,6 +234,9 @@ Graphic* UiTree::Raycast(Engine& engine, Vec2 screen)
         if (it->clip && !it->clip->Contains(screen)) {
             continue;
         }
+        if (it->object->IsDestroying()) {
+            continue;  // a panel closed by an earlier tap of this frame takes no more
+        }
         return it->graphic;
     }
     return nullptr;

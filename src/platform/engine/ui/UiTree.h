@@ -67,8 +67,9 @@ public:
     static std::vector<Canvas*> Canvases(Engine& engine);
     // Every active and enabled graphic in draw order (back to front).
     static std::vector<UiDrawItem> DrawList(Engine& engine);
-    // The topmost raycast-target graphic under `screen`: inside its clip and
-    // not below a CanvasGroup with blocksRaycasts off (alpha does not matter). Null: none.
+    // The topmost raycast-target graphic under `screen`: inside its clip, not
+    // below a CanvasGroup with blocksRaycasts off (alpha does not matter) and
+    // not being destroyed. Null: none.
     static Graphic* Raycast(Engine& engine, Vec2 screen);
 
     // --- One element (any object in a UI tree, RectTransform or not) ---
