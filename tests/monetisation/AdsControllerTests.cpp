@@ -13,8 +13,34 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/services/OverlayAdProvider.h"
 
+#include "game/core/AudioController.h"
+
 namespace game {
 namespace {
+
+// A network the test plays by hand: it keeps each show's callbacks and fires them when told, as often as told.
+class ScriptedAdProvider final : public services::AdProvider {
+public:
+    struct Show {
+        std::function<void()> earned;
+        std::function<void()> closed;
+    };
+
+    std::string Name() const override { return "scripted"; }
+    bool IsVideoRewardAdsReady() const override { return true; }
+    void ShowVideoAds(std::function<void()> onUserEarnedReward, std::function<void()> onAdClosed) override
+    {
+        shows.push_back({std::move(onUserEarnedReward), std::move(onAdClosed)});
+    }
+    bool IsInterstitialAdsReady() const override { return true; }
+    void ShowInterstitial(std::function<void()> onIntersAdsClosed) override
+    {
+        shows.push_back({{}, std::move(onIntersAdsClosed)});
+    }
+    bool IsShowing() const override { return false; }
+
+    std::vector<Show> shows;
+};
 
 class AdsControllerTest : public tests::StoreFixture {
 protected:
@@ -53,7 +79,7 @@ protected:
 
 TEST_F(AdsControllerTest, RewardedVideoCallbacksFollowHowTheShowEnds)
 {
-    enum class End { NotReady, Watched, ClosedEarly };
+    enum class End { NotReady, Watched, ClosedEarly, Fails };
     struct Case {
         const char* name;
         End end;
@@ -63,14 +89,16 @@ TEST_F(AdsControllerTest, RewardedVideoCallbacksFollowHowTheShowEnds)
         {"no video ready", End::NotReady, {}},
         {"watched to the end", End::Watched, {"earned", "closed"}},
         {"closed early", End::ClosedEarly, {"closed"}},
+        {"fails to play", End::Fails, {"closed"}},
     };
     StartBroker();
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         ads->SetVideoReady(row.end != End::NotReady);
+        ads->SetShowsFail(row.end == End::Fails);
         std::vector<std::string> calls;
         broker->ShowVideoReward([&calls] { calls.push_back("earned"); }, [&calls] { calls.push_back("closed"); });
-        if (row.end == End::NotReady) {
+        if (row.end == End::NotReady || row.end == End::Fails) {
             EXPECT_EQ(engine.FindObject(services::OverlayAdProvider::kOverlayName), nullptr);
             StepSeconds(3.0f);
         } else {
@@ -250,6 +278,206 @@ TEST_F(AdsControllerTest, InterstitialWithinPacingCallsBackAtOnceWithoutShowing)
     EXPECT_EQ(closed, 2);
     EXPECT_FALSE(ads->IsShowing());
     EXPECT_EQ(ads->InterstitialsShown(), 1);
+}
+
+
+TEST_F(AdsControllerTest, InterstitialContinuationRunsOnceHoweverTheShowGoes)
+{
+    enum class Show { NoneReady, Fails, Watched, ClosedEarly };
+    struct Case {
+        const char* name;
+        Show show;
+        bool runsAtOnce;
+        int shown;
+    };
+    const Case cases[] = {
+        {"nothing can be shown", Show::NoneReady, true, 0},
+        {"the show fails", Show::Fails, false, 0},
+        {"watched to the end", Show::Watched, false, 1},
+        {"closed early", Show::ClosedEarly, false, 1},
+    };
+    StartBroker();
+    broker->SetAdsFullCondition(OpenPacing());
+    int shownBefore = 0;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        ads->SetInterstitialReady(row.show != Show::NoneReady);
+        ads->SetShowsFail(row.show == Show::Fails);
+        int continued = 0;
+        broker->ShowInterstitial([&continued] { ++continued; });
+        EXPECT_EQ(continued, row.runsAtOnce ? 1 : 0);
+        if (row.show == Show::ClosedEarly) {
+            StepFrames(1);
+            ASSERT_TRUE(Tap(services::OverlayAdProvider::kCloseButtonName));
+        }
+        StepSeconds(1.5f);
+        EXPECT_EQ(continued, 1);
+        EXPECT_FALSE(ads->IsShowing());
+        EXPECT_EQ(ads->InterstitialsShown() - shownBefore, row.shown);
+        shownBefore = ads->InterstitialsShown();
+    }
+}
+
+TEST_F(AdsControllerTest, FailedRewardedShowGivesTheMusicBack)
+{
+    auto* audio = engine.CreateObject("AudioController")->AddComponent<AudioController>();
+    StartBroker();
+    ads->SetShowsFail(true);
+    int closed = 0;
+    broker->ShowVideoReward({}, [&closed] { ++closed; });
+    EXPECT_TRUE(audio->IsMusicPaused());
+    StepFrames(2);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(audio->IsMusicPaused());
+    EXPECT_TRUE(log.Contains("Reward video show fail"));
+}
+
+TEST_F(AdsControllerTest, ShowCallbacksFireOnceAndNeverAfterTheClose)
+{
+    auto scripted = std::make_unique<ScriptedAdProvider>();
+    ScriptedAdProvider& network = *scripted;
+    engine.Services().Add<services::AdProvider>(std::move(scripted));
+    ads = nullptr;
+    StartBroker();
+
+    std::vector<std::string> calls;
+    broker->ShowVideoReward([&calls] { calls.push_back("earned 1"); }, [&calls] { calls.push_back("closed 1"); });
+    ASSERT_EQ(network.shows.size(), 1u);
+    network.shows[0].earned();
+    network.shows[0].earned();
+    network.shows[0].closed();
+    network.shows[0].closed();
+    network.shows[0].earned();
+    EXPECT_EQ(calls, (std::vector<std::string>{"earned 1", "closed 1"}));
+
+    // A late event of the first show does not reach the second show's callbacks.
+    calls.clear();
+    broker->ShowVideoReward([&calls] { calls.push_back("earned 2"); }, [&calls] { calls.push_back("closed 2"); });
+    network.shows[0].earned();
+    network.shows[0].closed();
+    EXPECT_TRUE(calls.empty());
+    network.shows[1].closed();
+    network.shows[1].earned();
+    EXPECT_EQ(calls, (std::vector<std::string>{"closed 2"}));
+
+    broker->SetAdsFullCondition(OpenPacing());
+    int continued = 0;
+    broker->ShowInterstitial([&continued] { ++continued; });
+    network.shows[2].closed();
+    network.shows[2].closed();
+    EXPECT_EQ(continued, 1);
+}
+
+TEST_F(AdsControllerTest, CallbacksOfAGoneTargetAreDropped)
+{
+    StartBroker();
+    engine::Object* panel = engine.CreateObject("Panel");
+    auto* target = panel->AddComponent<engine::Component>();
+    int calls = 0;
+    broker->ShowVideoReward(*target, [&calls] { ++calls; }, [&calls] { ++calls; });
+    StepFrames(1);
+    engine.Destroy(*panel);
+    StepFrames(1);
+    ASSERT_TRUE(ads->FinishShowing(true));
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(ads->IsShowing());
+}
+
+TEST_F(AdsControllerTest, PlacementLimitsFollowTheCurrentList)
+{
+    StartBroker();
+    struct Case {
+        const char* name;
+        double since;  // seconds after the placement's last view
+        int views;
+        bool expected;
+    };
+    AdsSettings settings;
+    settings.adsSettings = {{"default", 1, 1800}, {"x2Win", 2, 600}, {"never", 0, 0}};
+    broker->SetAdsSettings(settings);
+    EXPECT_FALSE(broker->CanShowAds("never")) << "a quota of 0 is never allowed";
+    const Case cases[] = {
+        {"no view yet", 0.0, 0, true},
+        {"within the cooldown", 600.0, 1, false},
+        {"past the cooldown", 601.0, 1, true},
+        {"quota used", 601.0, 2, false},
+        {"quota used, 18 hours on the dot", AdsController::kCountResetSeconds, 2, false},
+        {"quota used, over 18 hours ago", AdsController::kCountResetSeconds + 1.0, 2, true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        broker->ResetAdsCount("x2Win");
+        for (int i = 0; i < row.views; ++i) {
+            broker->OnWatchAdsCompleted("x2Win");
+        }
+        Clock().Advance(row.since);
+        EXPECT_EQ(broker->CanShowAds("x2Win"), row.expected);
+        Clock().Advance(AdsController::kCountResetSeconds * 2);  // forgets this row's views
+    }
+
+    // A list that no longer names the placement judges it by its "default".
+    settings.adsSettings = {{"default", 1, 1800}};
+    broker->SetAdsSettings(settings);
+    EXPECT_EQ(broker->Placements().at("x2Win").adsQuota, 1);
+    EXPECT_EQ(broker->Placements().at("x2Win").adsCooldown, 1800);
+    settings.adsSettings.clear();
+    broker->SetAdsSettings(settings);
+    EXPECT_EQ(broker->Placements().at("never").adsQuota, AdsSetting{}.adsQuota) << "no list: the defaults";
+}
+
+// Classes 0 and 3 each with their own pacing: class 0 shows at every win, class 3 skips two. With `classes`
+// below 4 the record holds no pacing for class 3.
+std::string PacingText(int classes)
+{
+    std::string settings;
+    std::string conditions;
+    for (int i = 0; i < classes; ++i) {
+        settings += std::string(i ? "," : "") +
+                    R"({"adsSettings":[{"adsName":"x2Win","adsQuota":)" + std::to_string(1 + i) +
+                    R"(,"adsCooldown":60}]})";
+        conditions += std::string(i ? "," : "") + R"({"Chap":0,"Level":0,"PauseCount":0,"FailCount":0,"WinCount":)" +
+                      std::to_string(i == 3 ? 2 : 0) + R"(,"TimeCheck":0})";
+    }
+    return R"({"moneyThresholds":[5.99,19.99],"keyThresholds":[15,30],"adsSettingsCollection":[)" + settings +
+           R"(],"adsFullConditions":[)" + conditions + "]}";
+}
+
+TEST_F(AdsControllerTest, InterstitialPacingFollowsThePlayerClass)
+{
+    struct Case {
+        const char* name;
+        int classes;
+        float iapValue;
+        std::vector<bool> wins;  // the gate at each win in a row
+        int x2WinQuota;
+    };
+    const Case cases[] = {
+        {"class 0 shows at every win", 6, 0.0f, {true, true, true}, 1},
+        {"class 3 skips two wins", 6, 0.5f, {false, false, true}, 4},
+        {"class 3 without pacing data", 2, 0.5f, {false, false, false}, AdsSetting{}.adsQuota},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        if (broker) {
+            engine.Destroy(broker->GetObject());
+            StepFrames(1);
+        }
+        WriteResource("player_classify_data", PacingText(row.classes));
+        engine::Object* classifyObject = engine.CreateObject("PlayerClassify");
+        auto* classify = classifyObject->AddComponent<PlayerClassifyController>();
+        StartBroker();
+        Settings().SetFloat(PlayerClassifyController::kUserIapValueKey, row.iapValue);
+        classify->LoadData();
+        EXPECT_EQ(broker->HasAdsFullCondition(), row.classes > 3);
+        broker->CanShowAds("x2Win");
+        EXPECT_EQ(broker->Placements().at("x2Win").adsQuota, row.x2WinQuota);
+        for (std::size_t i = 0; i < row.wins.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(broker->CanShowIntersAds(1, 3, AdsController::kIntersWin), row.wins[i]);
+        }
+        engine.Destroy(*classifyObject);
+        StepFrames(1);
+    }
 }
 
 }  // namespace

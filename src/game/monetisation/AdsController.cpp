@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <utility>
 
 #include "game/core/AudioController.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Trackable.h"
 #include "platform/services/AdProvider.h"
 #include "platform/services/Files.h"
 #include "platform/services/SettingsStore.h"
@@ -34,6 +36,79 @@ void UnPauseMusic(engine::Engine& engine)
     if (AudioController* audio = AudioController::Instance(engine)) {
         audio->UnPauseMusic();
     }
+}
+
+// The callbacks of one rewarded show. A network may report the reward or the close twice, or late (after a
+// failed show, or once the next show runs): the reward counts once and only before the close, the close
+// counts once, and both are let go at the close so nothing they hold outlives the show.
+class VideoShow {
+public:
+    VideoShow(std::function<void()> earned, std::function<void()> closed)
+        : m_earned(std::move(earned)), m_closed(std::move(closed))
+    {
+    }
+
+    void Earn()
+    {
+        if (m_ended || !m_earned) {
+            return;
+        }
+        auto earned = std::move(m_earned);
+        m_earned = nullptr;
+        earned();
+    }
+
+    // False when the show had already closed.
+    bool Close(engine::Engine& engine)
+    {
+        if (m_ended) {
+            return false;
+        }
+        m_ended = true;
+        m_earned = nullptr;
+        auto closed = std::move(m_closed);
+        m_closed = nullptr;
+        UnPauseMusic(engine);
+        if (closed) {
+            closed();
+        }
+        return true;
+    }
+
+private:
+    std::function<void()> m_earned;
+    std::function<void()> m_closed;
+    bool m_ended = false;
+};
+
+// A continuation that runs at most once, whoever calls it.
+std::function<void()> Once(std::function<void()> callback)
+{
+    if (!callback) {
+        return {};
+    }
+    auto held = std::make_shared<std::function<void()>>(std::move(callback));
+    return [held] {
+        if (!*held) {
+            return;
+        }
+        auto callback = std::move(*held);
+        *held = nullptr;
+        callback();
+    };
+}
+
+// Drops the call when its target is gone.
+std::function<void()> ForTarget(engine::WeakRef<engine::Component> target, std::function<void()> callback)
+{
+    if (!callback) {
+        return {};
+    }
+    return [target, callback = std::move(callback)] {
+        if (target.Get()) {
+            callback();
+        }
+    };
 }
 
 }  // namespace
@@ -60,10 +135,32 @@ void AdsController::SetAdsSettings(const AdsSettings& settings)
 {
     m_adsSettings = settings;
     for (const AdsSetting& setting : m_adsSettings.adsSettings) {
-        PlacementRecord& record = m_placements[setting.adsName];
+        m_placements.try_emplace(setting.adsName);
+    }
+    // Placements the new list no longer names fall back to its "default", not to the old list's limits.
+    for (auto& [name, record] : m_placements) {
+        const AdsSetting setting = SettingFor(name);
         record.adsQuota = setting.adsQuota;
         record.adsCooldown = setting.adsCooldown;
     }
+}
+
+void AdsController::SetAdsFullCondition(const AdsFullCondition& condition)
+{
+    m_adsFullCondition = condition;
+    m_hasAdsFullCondition = true;
+}
+
+AdsSetting AdsController::SettingFor(std::string_view adsName) const
+{
+    const auto& list = m_adsSettings.adsSettings;
+    for (std::string_view name : {adsName, kDefaultPlacement}) {
+        auto it = std::find_if(list.rbegin(), list.rend(), [name](const AdsSetting& s) { return s.adsName == name; });
+        if (it != list.rend()) {
+            return *it;
+        }
+    }
+    return AdsSetting{};
 }
 
 void AdsController::InitAds()
@@ -73,7 +170,12 @@ void AdsController::InitAds()
         LOG_WARNING << "No player classification runs; the ad settings stay as they are";
         return;
     }
+    // The class's entry, or the record defaults (logged by the classification) when the record lacks it.
     m_adsFullCondition = classify->GetAdsFullCondition();
+    const int playerClass = classify->GetPlayerClassifyLevel();
+    m_hasAdsFullCondition =
+        playerClass >= 0 && playerClass < static_cast<int>(classify->playerClassifyData().adsFullConditions.size());
+    m_missingPacingLogged = false;
     // A class change moves the limits, not the views already counted. Nothing is saved: the next view saves.
     SetAdsSettings(classify->GetAdsSettings());
 }
@@ -117,11 +219,9 @@ AdsController::PlacementRecord& AdsController::Record(std::string_view adsName)
     // A placement the class settings do not name is rationed by the "default" setting, and its views are
     // counted under its own name so it cannot be shown without limit.
     PlacementRecord record;
-    auto fallback = m_placements.find(std::string(kDefaultPlacement));
-    if (fallback != m_placements.end()) {
-        record.adsQuota = fallback->second.adsQuota;
-        record.adsCooldown = fallback->second.adsCooldown;
-    }
+    const AdsSetting setting = SettingFor(adsName);
+    record.adsQuota = setting.adsQuota;
+    record.adsCooldown = setting.adsCooldown;
     LOG_INFO << "Ad placement \"" << adsName << "\" has no setting; it follows the default quota";
     return m_placements.emplace(std::string(adsName), record).first->second;
 }
@@ -144,16 +244,19 @@ void AdsController::ShowVideoReward(std::function<void()> onUserEarnedReward, st
         }
         engine::Engine* engine = &GetEngine();
         PauseMusic(*engine);
+        auto show = std::make_shared<VideoShow>(std::move(onUserEarnedReward), std::move(onAdClosed));
         // The engine outlives every show: the overlay dies with it.
-        provider->ShowVideoAds(std::move(onUserEarnedReward), [engine, closed = std::move(onAdClosed)] {
-            UnPauseMusic(*engine);
-            if (closed) {
-                closed();
-            }
-        });
+        provider->ShowVideoAds([show] { show->Earn(); }, [engine, show] { show->Close(*engine); });
         return;
     }
     LOG_INFO << "No rewarded video is ready; nothing is shown";
+}
+
+void AdsController::ShowVideoReward(engine::Component& target, std::function<void()> onUserEarnedReward,
+                                    std::function<void()> onAdClosed)
+{
+    const engine::WeakRef<engine::Component> weak(&target);
+    ShowVideoReward(ForTarget(weak, std::move(onUserEarnedReward)), ForTarget(weak, std::move(onAdClosed)));
 }
 
 void AdsController::OnWatchAdsCompleted(std::string_view adsName)
@@ -172,6 +275,13 @@ void AdsController::ResetAdsCount(std::string_view adsName)
 
 bool AdsController::CanShowIntersAds(int chap, int Level, int type)
 {
+    if (!m_hasAdsFullCondition) {
+        if (!m_missingPacingLogged) {
+            m_missingPacingLogged = true;
+            LOG_WARNING << "No interstitial pacing for this player; no interstitial is offered";
+        }
+        return false;
+    }
     if (const DataController* store = DataController::Instance(GetEngine()); store && store->RemoveAds() == 1) {
         return false;
     }
@@ -228,13 +338,16 @@ bool AdsController::CanShowIntersAds(int chap, int Level, int type)
 
 void AdsController::ShowInterstitial(std::function<void()> onIntersAdsClosed)
 {
+    // Callers wait for the continuation to go on (the win panel loads the menu in it): it always runs, once.
+    std::function<void()> continuation = Once(std::move(onIntersAdsClosed));
     const double now = GetEngine().Time().Time();
     if (now - m_adsFullTimeStamp <= m_adsFullCondition.TimeCheck) {
-        if (onIntersAdsClosed) {
-            onIntersAdsClosed();
+        if (continuation) {
+            continuation();
         }
         return;
     }
+    m_adsFullTimeStamp = now;
     for (services::AdProvider* provider : Providers()) {
         if (!provider->IsInterstitialAdsReady()) {
             LOG_INFO << "No Interestitial Ads to show on " << provider->Name();
@@ -244,10 +357,12 @@ void AdsController::ShowInterstitial(std::function<void()> onIntersAdsClosed)
         m_adsFullConditionWinCount = 0;
         m_adsFullConditionFailCount = 0;
         ++m_interstitialDisplayedCount;
-        provider->ShowInterstitial(std::move(onIntersAdsClosed));
-        break;
+        provider->ShowInterstitial(std::move(continuation));
+        return;
     }
-    m_adsFullTimeStamp = now;
+    if (continuation) {
+        continuation();
+    }
 }
 
 void AdsController::ResetTimeStamp()
@@ -276,9 +391,9 @@ void AdsController::LoadAdsData()
             }
             PlacementRecord record;
             const std::string name = entry["adsName"].get<std::string>();
-            if (auto it = m_placements.find(name); it != m_placements.end()) {
-                record = it->second;
-            }
+            const AdsSetting setting = SettingFor(name);
+            record.adsQuota = setting.adsQuota;
+            record.adsCooldown = setting.adsCooldown;
             const json::Json& count = entry.value("adsCount", json::Json(0));
             const json::Json& stamp = entry.value("adsTimeStamp", json::Json(0.0));
             record.viewCount = count.is_number() ? std::max(0, count.get<int>()) : 0;

@@ -24,6 +24,8 @@ public:
     std::function<void()> onEarned;
     std::function<void()> onClosed;
     engine::WeakRef<engine::Text> countdown;
+    // A show that could not play: it ends on its first frame, without the reward.
+    std::string failure;
 
     void Finish(bool watched)
     {
@@ -48,6 +50,11 @@ protected:
     void Update() override
     {
         if (m_finished) {
+            return;
+        }
+        if (!failure.empty()) {
+            LOG_WARNING << failure;
+            Finish(false);
             return;
         }
         remaining -= GetEngine().Time().UnscaledDeltaTime();
@@ -110,23 +117,38 @@ bool OverlayAdProvider::IsShowing() const
 void OverlayAdProvider::ShowVideoAds(std::function<void()> onUserEarnedReward, std::function<void()> onAdClosed)
 {
     if (!IsVideoRewardAdsReady()) {
-        LOG_WARNING << "Rewarded video asked for while none is ready; nothing is shown";
+        Fail(" Reward video show fail : no video is ready", std::move(onAdClosed));
         return;
     }
-    if (Show("Rewarded video", m_videoSeconds, std::move(onUserEarnedReward), std::move(onAdClosed))) {
-        ++m_videosShown;
+    if (m_showsFail) {
+        Fail(" Reward video show fail : the video could not play", std::move(onAdClosed));
+        return;
     }
+    Show("Rewarded video", m_videoSeconds, std::move(onUserEarnedReward), std::move(onAdClosed));
+    ++m_videosShown;
 }
 
 void OverlayAdProvider::ShowInterstitial(std::function<void()> onIntersAdsClosed)
 {
     if (!IsInterstitialAdsReady()) {
-        LOG_WARNING << "Interstitial asked for while none is ready; nothing is shown";
+        Fail("Interstitial show fail : none is ready", std::move(onIntersAdsClosed));
         return;
     }
-    if (Show("Advertisement", m_interstitialSeconds, {}, std::move(onIntersAdsClosed))) {
-        ++m_interstitialsShown;
+    if (m_showsFail) {
+        Fail("Interstitial show fail : the advertisement could not play", std::move(onIntersAdsClosed));
+        return;
     }
+    Show("Advertisement", m_interstitialSeconds, {}, std::move(onIntersAdsClosed));
+    ++m_interstitialsShown;
+}
+
+void OverlayAdProvider::Fail(std::string reason, std::function<void()> onClosed)
+{
+    engine::Object* object = m_engine.CreateObject("AdShowFailure");
+    object->DontDestroyOnLoad();
+    auto* overlay = object->AddComponent<AdOverlay>();
+    overlay->failure = std::move(reason);
+    overlay->onClosed = std::move(onClosed);
 }
 
 bool OverlayAdProvider::FinishShowing(bool watched)
@@ -145,7 +167,7 @@ AdOverlay* OverlayAdProvider::Current() const
     return object ? object->GetComponent<AdOverlay>() : nullptr;
 }
 
-bool OverlayAdProvider::Show(std::string_view title, float seconds, std::function<void()> onEarned,
+void OverlayAdProvider::Show(std::string_view title, float seconds, std::function<void()> onEarned,
                              std::function<void()> onClosed)
 {
     engine::Object* root = m_engine.CreateObject(std::string(kOverlayName));
@@ -186,7 +208,6 @@ bool OverlayAdProvider::Show(std::string_view title, float seconds, std::functio
     });
     m_overlay = root;
     LOG_INFO << "Ad overlay shows \"" << title << "\" for " << seconds << " s";
-    return true;
 }
 
 }  // namespace services

@@ -19,7 +19,8 @@ class AdOverlay;
 // The ad network of this machine: a "video" is a full-screen overlay with a countdown and a close button,
 // shown for a few seconds of real time on top of whatever scene is running (it survives scene loads, so a
 // show always ends with its callbacks). Watching to the end earns the reward; the close button ends the
-// show early without it. Tests and the bot steer it: ready or not, finish now (watched or closed early).
+// show early without it. A show that fails tells so on the next frame through its closed callback. Tests and
+// the bot steer it: ready or not, shows fail or not, finish now (watched or closed early).
 class OverlayAdProvider final : public AdProvider {
 public:
     static constexpr float kVideoSeconds = 5.0f;
@@ -46,6 +47,8 @@ public:
     void SetInterstitialReady(bool ready) { m_interstitialReady = ready; }
     void SetVideoSeconds(float seconds) { m_videoSeconds = seconds; }
     void SetInterstitialSeconds(float seconds) { m_interstitialSeconds = seconds; }
+    // While set, every show fails to play, as a network does when its loaded ad has expired.
+    void SetShowsFail(bool fail) { m_showsFail = fail; }
     // Ends the show on screen now: watched to the end (the reward) or closed early. False when none shows.
     bool FinishShowing(bool watched);
 
@@ -53,14 +56,17 @@ public:
     int InterstitialsShown() const { return m_interstitialsShown; }
 
 private:
-    // Builds the overlay; false (log line) when there is no scene to show it in.
-    bool Show(std::string_view title, float seconds, std::function<void()> onEarned, std::function<void()> onClosed);
+    void Show(std::string_view title, float seconds, std::function<void()> onEarned, std::function<void()> onClosed);
+    // Reports the failed show on the next frame, as a network's event would arrive; the show on screen, if
+    // any, goes on.
+    void Fail(std::string reason, std::function<void()> onClosed);
     AdOverlay* Current() const;
 
     engine::Engine& m_engine;
     engine::WeakRef<engine::Object> m_overlay;
     bool m_videoReady = true;
     bool m_interstitialReady = true;
+    bool m_showsFail = false;
     float m_videoSeconds = kVideoSeconds;
     float m_interstitialSeconds = kInterstitialSeconds;
     int m_videosShown = 0;
