@@ -100,7 +100,7 @@ protected:
 
 // --- Credit of the level just won ---
 
-TEST_F(MainMenuTest, AWonLevelGetsItsStarAtOnceAndItsRewardsAfterTheWait)
+TEST_F(MainMenuTest, AWonLevelIsRaisedPaidAndSavedOnceAtTheMenuLoad)
 {
     struct CreditCase {
         const char* name;
@@ -112,56 +112,62 @@ TEST_F(MainMenuTest, AWonLevelGetsItsStarAtOnceAndItsRewardsAfterTheWait)
         int experience;
     };
     const CreditCase cases[] = {
-        {"a first win pays the second stage's experience", 1, 0, 120, 1, 1, 20},
+        {"a first win pays the first stage's experience and a ruby", 1, 0, 120, 1, 1, 10},
+        {"a second win pays the second entry and two rubies", 1, 1, 70, 2, 2, 20},
         {"a third win pays three rubies", 1, 2, 80, 3, 3, 30},
         {"a level at three stars stays there and pays as the third", 1, 3, 50, 3, 3, 30},
-        {"an event level gets its star and no credit", 51, 0, 90, 1, 0, 0},
+        {"an event level raises and pays nothing here", 51, 0, 90, 0, 0, 0},
     };
     for (const CreditCase& row : cases) {
         SCOPED_TRACE(row.name);
         store->SetLevelState(row.chapter, 1, row.storedStages);
+        catalogue->SetCurrentLevel(row.chapter, 1);
         catalogue->lastestPassedLevel = PassedLevel(row.chapter, 1);
         catalogue->collectedGold = row.gold;
         const int gold = store->Gold();
         const int rubies = store->Ruby();
         const int experience = store->Experience();
         const std::size_t reports = EarnRuby().size();
+        std::filesystem::remove(dataDir.Path() / game::DataController::kSaveFileName);
 
         MainMenuController& menu = LoadMenu();
-        EXPECT_EQ(store->GetLevelState(row.chapter, 1), row.raisedStages);
-        EXPECT_TRUE(menu.IsCrediting());
-        StepSeconds(static_cast<float>(MainMenuController::kCreditDelay + MainMenuController::kCreditPayDelay) -
-                    kSlack);
-        EXPECT_EQ(store->Gold(), gold);
-
-        StepSeconds(2.0f * kSlack);
         const bool regular = row.chapter <= MainMenuController::kLastRegularChapter;
+        EXPECT_EQ(store->GetLevelState(row.chapter, 1), regular ? row.raisedStages : 0);
         EXPECT_EQ(store->Gold(), gold + (regular ? row.gold : 0));
         EXPECT_EQ(store->Ruby(), rubies + row.rubies);
         EXPECT_EQ(store->Experience(), experience + row.experience);
-        EXPECT_FALSE(catalogue->lastestPassedLevel.has_value());
+        EXPECT_EQ(DataFileExists(game::DataController::kSaveFileName), regular);
         EXPECT_EQ(catalogue->collectedGold, 0);
-        EXPECT_FALSE(menu.IsCrediting());
+        // The hand-over stays for the menu to read, marked as paid.
+        EXPECT_TRUE(catalogue->lastestPassedLevel.has_value());
+        EXPECT_TRUE(catalogue->lastestPassedCredited);
+        EXPECT_TRUE(menu.IsCrediting());
         const std::vector<AnalyticsRecord> earned = EarnRuby();
         ASSERT_EQ(earned.size(), reports + (row.rubies > 0 ? 1u : 0u));
         if (row.rubies > 0) {
             EXPECT_EQ(std::get<std::string>(earned.back().Find("source")->value), "ruby.state");
             EXPECT_EQ(std::get<std::int64_t>(earned.back().Find("amount")->value), row.rubies);
         }
+        StepSeconds(3.0f);
+        EXPECT_FALSE(menu.IsCrediting());
+        EXPECT_EQ(store->Gold(), gold + (regular ? row.gold : 0));
+        if (engine::Object* popup = engine.FindObject("LevelUpPanel")) {
+            engine.Destroy(*popup);
+        }
     }
 }
 
-TEST_F(MainMenuTest, TheCreditIsSavedAndCountsRealTimeWhileTheClockIsFrozen)
+TEST_F(MainMenuTest, AFrozenClockHoldsNeitherTheHudNorTheFlyIns)
 {
+    catalogue->SetCurrentLevel(1, 1);
     catalogue->lastestPassedLevel = PassedLevel(1, 1);
     catalogue->collectedGold = 40;
     const int gold = store->Gold();
-    LoadMenu();
-    std::filesystem::remove(dataDir.Path() / game::DataController::kSaveFileName);
+    MainMenuController& menu = LoadMenu();
     engine.Time().SetTimeScale(0.0f);
-    StepSeconds(1.0f);
-    EXPECT_EQ(store->Gold(), gold + 40);
-    EXPECT_TRUE(DataFileExists(game::DataController::kSaveFileName));
+    StepSeconds(3.0f);
+    EXPECT_EQ(engine.Time().TimeScale(), 1.0f);
+    EXPECT_EQ(menu.goldText->text, std::to_string(gold + 40));
 }
 
 TEST_F(MainMenuTest, NothingIsCreditedAfterALostLevel)
@@ -179,6 +185,7 @@ TEST_F(MainMenuTest, NothingIsCreditedAfterALostLevel)
 
 TEST_F(MainMenuTest, ALevelButtonWaitsUntilTheCreditIsPaid)
 {
+    catalogue->SetCurrentLevel(1, 1);
     catalogue->lastestPassedLevel = PassedLevel(1, 1);
     catalogue->collectedGold = 60;
     const int gold = store->Gold();
@@ -239,8 +246,10 @@ TEST_F(MainMenuTest, TheHeadsUpBarFollowsTheStoresChanges)
 {
     MainMenuController& menu = LoadMenu();
     EXPECT_EQ(menu.energyText->text, "5/5");
+    StepSeconds(1.0f);
     store->SetGold(777);
     store->SetRuby(12);
+    StepSeconds(0.25f);
     EXPECT_EQ(menu.goldText->text, "777");
     EXPECT_EQ(menu.rubyText->text, "12");
 }
