@@ -427,3 +427,67 @@ TEST_F(Journey, ALevelOpenedOnItsOwnLeavesForTheMenuAndReplays)
 }
 
 }  // namespace
+
+namespace {
+
+// A returning player wins 1-1 again from the menu and comes back to it: the coins, rubies and
+// experience fly in, the stage rises once; reloading the menu, by a second load and by the login's
+// preparation, pays nothing more.
+TEST_F(Journey, AWinFliesItsRewardsInOnceAndAReloadedMenuPaysNothingMore)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayTheFirstLaunch());
+    GameRun run(DataDir(), {"Play", "LevelButton_1_1"});
+    ASSERT_NE(run.PlayingLevel(), nullptr);
+    game::DataController* store = game::DataController::Instance(run.Engine());
+    ASSERT_NE(store, nullptr);
+    const int stage = store->GetLevelState(1, 1);
+    const int gold = store->Gold();
+    const int rubies = store->Ruby();
+    const int experience = store->Experience();
+    game::LevelBot bot;
+    game::WinPanelController* win = nullptr;
+    ASSERT_TRUE(run.StepUntil(
+        [&] {
+            win = run.Engine().FindObjectOfType<game::WinPanelController>();
+            const engine::Button* next = win ? win->continueBtn.Get() : nullptr;
+            return win && win->IsOpen() && next && next->GetObject().ActiveInHierarchy();
+        },
+        300.0, [&] { bot.Update(run.Engine()); }));
+    ASSERT_TRUE(run.Tap(&win->continueBtn->GetObject()));
+
+    bool coinsFlew = false;
+    ASSERT_TRUE(run.StepUntil(
+        [&] {
+            for (auto* prop : run.Engine().FindObjectsOfType<game::MenuFlyProp>()) {
+                coinsFlew = coinsFlew || prop->kind == game::MenuFlyProp::Kind::Coin;
+            }
+            const auto* menu = run.Engine().FindObjectOfType<game::MainMenuController>();
+            return run.SettledIn("MainMenu") && menu && !menu->IsCrediting();
+        },
+        20.0));
+    EXPECT_TRUE(coinsFlew);
+    EXPECT_EQ(store->GetLevelState(1, 1), stage + 1);
+    EXPECT_GT(store->Gold(), gold);
+    EXPECT_EQ(store->Ruby(), rubies + stage + 1);
+    EXPECT_GT(store->Experience(), experience);
+
+    const int paidGold = store->Gold();
+    const int paidRubies = store->Ruby();
+    const int paidExperience = store->Experience();
+    auto settledMenu = [&] {
+        const auto* menu = run.Engine().FindObjectOfType<game::MainMenuController>();
+        return run.SettledIn("MainMenu") && menu && !menu->IsRewarding() && !menu->IsCrediting();
+    };
+    ASSERT_TRUE(game::SceneController::Instance(run.Engine())->LoadScene("MainMenu", false));
+    run.StepSeconds(4.0);
+    ASSERT_TRUE(run.StepUntil(settledMenu, 20.0));
+    store->PrepareGameData();
+    run.StepSeconds(4.0);
+    ASSERT_TRUE(run.StepUntil(settledMenu, 20.0));
+    EXPECT_EQ(store->GetLevelState(1, 1), stage + 1);
+    EXPECT_EQ(store->Gold(), paidGold);
+    EXPECT_EQ(store->Ruby(), paidRubies);
+    EXPECT_EQ(store->Experience(), paidExperience);
+}
+
+}  // namespace

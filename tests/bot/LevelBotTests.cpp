@@ -94,7 +94,8 @@ TEST_F(LevelBotTest, WinsTheFirstLevelAndTheMenuCreditsIt)
     const int gold = store->Gold();
     const int rubies = store->Ruby();
     const int experience = store->Experience();
-    const int reward = catalogue->lastestPassedLevel->GetRewardExperience(1);
+    // A first win pays the first stage's entry, as the win panel showed it.
+    const int reward = catalogue->lastestPassedLevel->GetRewardExperience(0);
 
     game::SceneController* loader = game::SceneController::Instance(engine);
     ASSERT_NE(loader, nullptr);
@@ -109,7 +110,7 @@ TEST_F(LevelBotTest, WinsTheFirstLevelAndTheMenuCreditsIt)
     EXPECT_EQ(store->Gold(), gold + collected);
     EXPECT_EQ(store->Ruby(), rubies + 1);
     EXPECT_EQ(store->Experience(), experience + reward);
-    EXPECT_FALSE(catalogue->lastestPassedLevel);
+    EXPECT_TRUE(catalogue->lastestPassedCredited);
 }
 
 TEST_F(LevelBotTest, SetsTheStageBeforeTheStartAndRefusesUnknownLevels)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,7 +15,9 @@
 #include "game/core/UIController.h"
 #include "game/data/LevelDataController.h"
 #include "game/menu/LevelStartScene.h"
+#include "game/menu/LevelUpPanelController.h"
 #include "game/menu/MainMenuController.h"
+#include "game/menu/MenuPopups.h"
 #include "game/scenes/MainMenuScene.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
@@ -100,7 +103,7 @@ protected:
 
 // --- Credit of the level just won ---
 
-TEST_F(MainMenuTest, AWonLevelGetsItsStarAtOnceAndItsRewardsAfterTheWait)
+TEST_F(MainMenuTest, AWonLevelIsRaisedPaidAndSavedOnceAtTheMenuLoad)
 {
     struct CreditCase {
         const char* name;
@@ -112,56 +115,62 @@ TEST_F(MainMenuTest, AWonLevelGetsItsStarAtOnceAndItsRewardsAfterTheWait)
         int experience;
     };
     const CreditCase cases[] = {
-        {"a first win pays the second stage's experience", 1, 0, 120, 1, 1, 20},
+        {"a first win pays the first stage's experience and a ruby", 1, 0, 120, 1, 1, 10},
+        {"a second win pays the second entry and two rubies", 1, 1, 70, 2, 2, 20},
         {"a third win pays three rubies", 1, 2, 80, 3, 3, 30},
         {"a level at three stars stays there and pays as the third", 1, 3, 50, 3, 3, 30},
-        {"an event level gets its star and no credit", 51, 0, 90, 1, 0, 0},
+        {"an event level raises and pays nothing here", 51, 0, 90, 0, 0, 0},
     };
     for (const CreditCase& row : cases) {
         SCOPED_TRACE(row.name);
         store->SetLevelState(row.chapter, 1, row.storedStages);
+        catalogue->SetCurrentLevel(row.chapter, 1);
         catalogue->lastestPassedLevel = PassedLevel(row.chapter, 1);
         catalogue->collectedGold = row.gold;
         const int gold = store->Gold();
         const int rubies = store->Ruby();
         const int experience = store->Experience();
         const std::size_t reports = EarnRuby().size();
+        std::filesystem::remove(dataDir.Path() / game::DataController::kSaveFileName);
 
         MainMenuController& menu = LoadMenu();
-        EXPECT_EQ(store->GetLevelState(row.chapter, 1), row.raisedStages);
-        EXPECT_TRUE(menu.IsCrediting());
-        StepSeconds(static_cast<float>(MainMenuController::kCreditDelay + MainMenuController::kCreditPayDelay) -
-                    kSlack);
-        EXPECT_EQ(store->Gold(), gold);
-
-        StepSeconds(2.0f * kSlack);
         const bool regular = row.chapter <= MainMenuController::kLastRegularChapter;
+        EXPECT_EQ(store->GetLevelState(row.chapter, 1), regular ? row.raisedStages : 0);
         EXPECT_EQ(store->Gold(), gold + (regular ? row.gold : 0));
         EXPECT_EQ(store->Ruby(), rubies + row.rubies);
         EXPECT_EQ(store->Experience(), experience + row.experience);
-        EXPECT_FALSE(catalogue->lastestPassedLevel.has_value());
+        EXPECT_EQ(DataFileExists(game::DataController::kSaveFileName), regular);
         EXPECT_EQ(catalogue->collectedGold, 0);
-        EXPECT_FALSE(menu.IsCrediting());
+        // The hand-over stays for the menu to read, marked as paid.
+        EXPECT_TRUE(catalogue->lastestPassedLevel.has_value());
+        EXPECT_TRUE(catalogue->lastestPassedCredited);
+        EXPECT_TRUE(menu.IsCrediting());
         const std::vector<AnalyticsRecord> earned = EarnRuby();
         ASSERT_EQ(earned.size(), reports + (row.rubies > 0 ? 1u : 0u));
         if (row.rubies > 0) {
             EXPECT_EQ(std::get<std::string>(earned.back().Find("source")->value), "ruby.state");
             EXPECT_EQ(std::get<std::int64_t>(earned.back().Find("amount")->value), row.rubies);
         }
+        StepSeconds(3.0f);
+        EXPECT_FALSE(menu.IsCrediting());
+        EXPECT_EQ(store->Gold(), gold + (regular ? row.gold : 0));
+        if (engine::Object* popup = engine.FindObject("LevelUpPanel")) {
+            engine.Destroy(*popup);
+        }
     }
 }
 
-TEST_F(MainMenuTest, TheCreditIsSavedAndCountsRealTimeWhileTheClockIsFrozen)
+TEST_F(MainMenuTest, AFrozenClockHoldsNeitherTheHudNorTheFlyIns)
 {
+    catalogue->SetCurrentLevel(1, 1);
     catalogue->lastestPassedLevel = PassedLevel(1, 1);
     catalogue->collectedGold = 40;
     const int gold = store->Gold();
-    LoadMenu();
-    std::filesystem::remove(dataDir.Path() / game::DataController::kSaveFileName);
+    MainMenuController& menu = LoadMenu();
     engine.Time().SetTimeScale(0.0f);
-    StepSeconds(1.0f);
-    EXPECT_EQ(store->Gold(), gold + 40);
-    EXPECT_TRUE(DataFileExists(game::DataController::kSaveFileName));
+    StepSeconds(3.0f);
+    EXPECT_EQ(engine.Time().TimeScale(), 1.0f);
+    EXPECT_EQ(menu.goldText->text, std::to_string(gold + 40));
 }
 
 TEST_F(MainMenuTest, NothingIsCreditedAfterALostLevel)
@@ -179,6 +188,7 @@ TEST_F(MainMenuTest, NothingIsCreditedAfterALostLevel)
 
 TEST_F(MainMenuTest, ALevelButtonWaitsUntilTheCreditIsPaid)
 {
+    catalogue->SetCurrentLevel(1, 1);
     catalogue->lastestPassedLevel = PassedLevel(1, 1);
     catalogue->collectedGold = 60;
     const int gold = store->Gold();
@@ -239,10 +249,140 @@ TEST_F(MainMenuTest, TheHeadsUpBarFollowsTheStoresChanges)
 {
     MainMenuController& menu = LoadMenu();
     EXPECT_EQ(menu.energyText->text, "5/5");
+    StepSeconds(1.0f);
     store->SetGold(777);
     store->SetRuby(12);
+    StepSeconds(0.25f);
     EXPECT_EQ(menu.goldText->text, "777");
     EXPECT_EQ(menu.rubyText->text, "12");
+}
+
+// --- Start sequence ---
+
+// Records what the start sequence asked for; opens what a row allows.
+class RecordingPopups : public game::MenuPopups {
+public:
+    explicit RecordingPopups(std::vector<std::string>& asked) : m_asked(asked) {}
+    bool TryOpenLoginReward() override { return Ask("login_reward"); }
+    bool TryOpenNoAdsOffer() override { return Ask("no_ads"); }
+    bool TryOpenBoosterUnlock(int boosterId) override { return Ask("booster_" + std::to_string(boosterId)); }
+    bool TryOpenDetailPanel(int tab) override { return Ask("detail_" + std::to_string(tab)); }
+    bool TryOpenEventIntroduction(int index) override { return Ask("event_" + std::to_string(index)); }
+    std::string open;
+
+private:
+    bool Ask(const std::string& what)
+    {
+        m_asked.push_back(what);
+        return what == open;
+    }
+    std::vector<std::string>& m_asked;
+};
+
+class MenuStartTest : public MainMenuTest {
+protected:
+    MenuStartTest()
+    {
+        engine.Scenes().Register(std::string(game::MainMenuScene::kName), [this](engine::Scene& scene) {
+            game::MainMenuScene::Build(scene);
+            auto popups = std::make_unique<RecordingPopups>(asked);
+            popups->open = open;
+            scene.GetEngine().FindObjectOfType<MainMenuController>()->SetPopups(std::move(popups));
+        });
+    }
+
+    void Win(int chapter, int levelId, int gold)
+    {
+        catalogue->SetCurrentLevel(chapter, levelId);
+        catalogue->lastestPassedLevel = PassedLevel(chapter, levelId);
+        catalogue->collectedGold = gold;
+    }
+
+    std::vector<std::string> asked;
+    std::string open;
+};
+
+TEST_F(MenuStartTest, ASecondMenuLoadReadsTheWinButPaysAndRaisesNothing)
+{
+    Win(1, 1, 100);
+    LoadMenu();
+    StepSeconds(3.0f);
+    const int gold = store->Gold();
+    const int rubies = store->Ruby();
+    const int experience = store->Experience();
+    const std::size_t reports = EarnRuby().size();
+
+    LoadMenu();
+    StepSeconds(3.0f);
+    EXPECT_TRUE(catalogue->lastestPassedLevel.has_value());
+    EXPECT_EQ(store->GetLevelState(1, 1), 1);
+    EXPECT_EQ(store->Gold(), gold);
+    EXPECT_EQ(store->Ruby(), rubies);
+    EXPECT_EQ(store->Experience(), experience);
+    EXPECT_EQ(EarnRuby().size(), reports);
+
+    // The next level start hands over a fresh win, which is paid again.
+    Win(1, 1, 10);
+    LoadMenu();
+    EXPECT_EQ(store->GetLevelState(1, 1), 2);
+    EXPECT_EQ(store->Gold(), gold + 10);
+}
+
+TEST_F(MenuStartTest, TheChainWaitsThenOpensTheLevelUpPopupWhoseClaimPaysOnce)
+{
+    store->SetExperience(340);
+    Win(1, 1, 30);
+    MainMenuController& menu = LoadMenu();
+    EXPECT_EQ(store->Level(), 2);
+    // The HUD still shows the level before the credit while the fly-ins come.
+    StepSeconds(static_cast<float>(MainMenuController::kCreditDelay) + kSlack);
+    EXPECT_EQ(menu.levelText->text, "1");
+    EXPECT_TRUE(menu.IsRewarding());
+    StepSeconds(static_cast<float>(MainMenuController::kCreditPayDelay + MainMenuController::kPopupDelay) -
+                2.0f * kSlack);
+    EXPECT_EQ(engine.FindObject("LevelUpPanel"), nullptr);
+    StepSeconds(2.0f * kSlack);
+    auto* popup = engine.FindObjectOfType<game::LevelUpPanelController>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->rewards, MainMenuController::kLevelUpRubies);
+    EXPECT_EQ(popup->levelText->text, "2");
+    EXPECT_EQ(menu.levelText->text, "2");
+    EXPECT_FALSE(menu.IsRewarding());
+    auto* registry = game::UIController::Instance(engine);
+    EXPECT_EQ(registry->GetCurrentUi(), game::UIType::LevelUpPanel);
+
+    const int rubies = store->Ruby();
+    PressBack();
+    ASSERT_TRUE(Tap("LevelUpClaimButton"));
+    EXPECT_EQ(store->Ruby(), rubies + MainMenuController::kLevelUpRubies);
+    EXPECT_EQ(registry->StackLenght(), 0);
+    StepSeconds(1.5f);
+    EXPECT_EQ(engine.FindObject("LevelUpPanel"), nullptr);
+    // The tail of the chain ran once after the popup: the booster rows, then the level-list tab.
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "detail_1"), 1);
+}
+
+TEST_F(MenuStartTest, TheFirstDueBoosterPopupOpensOnceAndAnUnreadableUnlockIsNeverDue)
+{
+    WriteResource("item_config", R"({"items":[
+ {"id":100000,"itemName":"Anti_OverCook","unlock":"1_x","cost":10},
+ {"id":110000,"itemName":"Double_Coin","unlock":"1_2","cost":20}]})");
+    store->LoadLocalData();
+    open = "booster_110000";
+    Win(1, 1, 0);
+    LoadMenu();
+    StepSeconds(3.0f);
+    EXPECT_EQ(asked, (std::vector<std::string>{"no_ads", "booster_110000"}));
+    EXPECT_EQ(Settings().GetInt("popup_double_coin", 0), 1);
+    EXPECT_EQ(Settings().GetInt("popup_anti_overcooked", 0), 0);
+}
+
+TEST_F(MenuStartTest, WithoutAWinTheFirstStartOfARunAsksForTheEventIntroductions)
+{
+    store->currentChapter = -1;
+    LoadMenu();
+    StepSeconds(1.0f);
+    EXPECT_EQ(asked, (std::vector<std::string>{"event_0", "event_1"}));
 }
 
 // --- Level start ---

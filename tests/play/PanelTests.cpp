@@ -315,7 +315,7 @@ TEST_F(PanelTest, TheMenuCreditsTheDoubledGoldOfAWinLeftThroughContinue)
     ASSERT_EQ(ActiveScene(), "MainMenu");
     EXPECT_EQ(store->Gold(), goldBefore + 240);
     EXPECT_EQ(store->GetLevelState(1, 2), 1);
-    EXPECT_FALSE(catalogue->lastestPassedLevel.has_value());
+    EXPECT_TRUE(catalogue->lastestPassedCredited);
 }
 
 // --- Lose panel ---

@@ -36,6 +36,7 @@ void LevelDataController::Start()
     }
     currentLevel.reset();
     lastestPassedLevel.reset();
+    lastestPassedCredited = false;
     m_levelsData.clear();
     GetObject().DontDestroyOnLoad();
 }
@@ -82,6 +83,7 @@ void LevelDataController::LoadLevel(int chapter, int levelId)
 bool LevelDataController::SetCurrentLevel(int chapter, int levelId)
 {
     engine::Engine& engine = GetEngine();
+    lastestPassedCredited = false;
     if (chapter >= EventDataController::kFirstEventChapter) {
         currentLevel = GetEventLevelData(chapter, levelId);
         if (EventDataController* events = EventDataController::Instance(engine)) {

@@ -39,6 +39,9 @@ public:
 
     std::optional<LevelData> currentLevel;
     std::optional<LevelData> lastestPassedLevel;
+    // Set by the menu when it has raised and paid lastestPassedLevel, so a reload of the menu pays
+    // nothing more; the next level start clears it.
+    bool lastestPassedCredited = false;
     int collectedGold = 0;
     // Boosters chosen for the next level, in choice order; duplicates allowed.
     std::vector<int> items;

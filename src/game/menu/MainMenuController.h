@@ -1,13 +1,20 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/core/UIType.h"
+#include "game/menu/MenuPopups.h"
+#include "game/data/LevelData.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Trackable.h"
 
 namespace engine {
+class Image;
 class Object;
 class RectTransform;
 class ScrollRect;
@@ -16,30 +23,74 @@ class Text;
 
 namespace game {
 
+class MenuPopups;
 class QuitPanelController;
+class UIView;
 
-// The main menu scene's controller. On start it empties the panel stack,
-// starts the menu music, credits the level just won (its stars at once, its
-// gold, rubies and experience a moment later) and lists the unlocked levels of
-// the configured restaurants. A level button starts that level: energy,
-// boosters, save, then the scene change. Every frame it hands a released back
-// key to the panel stack with the menu's column.
+// One flying reward prop of the menu: it keeps its world position and lays its rectangle out over
+// that point of the fly-in layer, which covers the screen.
+class MenuFlyProp : public engine::Component {
+public:
+    enum class Kind { Coin, Gem, Experience };
+
+    Kind kind = Kind::Coin;
+    int share = 0;
+    engine::Vec3 world;
+
+    void MoveTo(engine::Vec3 position);
+};
+
+// The main menu scene's controller. At every load it runs the start sequence: it credits the level
+// just won once (its stage, gold, rubies and experience, saved at once), fills the heads-up display
+// with the amounts from before that credit, lets coins, rubies and experience fly in from the won
+// level's button, and then opens at most one popup by a fixed priority (the level-up popup first of
+// those the game has). It lists the unlocked levels; a level button starts that level. Every frame
+// it hands a released back key to the panel stack.
 //
-// The list takes one press: from a level button's press until the scene
-// changes, and while a won level is still being credited, further presses are
-// ignored (a start then would hand over a new level and lose the credit).
+// The list takes one press: from a level button's press until the scene changes, and while a won
+// level is being credited and its popup chosen, further presses are ignored.
 class MainMenuController : public engine::Component {
 public:
     static constexpr std::string_view kMenuMusic = "menu_music";
-    // Real seconds before the credit, then before it is paid; real time, so a
-    // clock a level left frozen cannot hold the player's rewards back.
+    static constexpr std::string_view kRewardAudio = "menu_reward";
+    static constexpr std::string_view kLevelUpAudio = "menu_level_up";
+    static constexpr std::string_view kCoinIncreaseAudio = "coin_increase";
+    // Real seconds before the HUD is filled: a level may have left the clock frozen.
     static constexpr double kCreditDelay = 0.1;
+    // Game seconds from the HUD fill to the fly-ins, and from the fly-ins to the popup.
     static constexpr double kCreditPayDelay = 0.75;
-    // Levels of chapters above this are event levels: no credit here.
+    static constexpr double kPopupDelay = 1.5;
+    // Levels of chapters above this are event levels: their progress is the event store's.
     static constexpr int kLastRegularChapter = 50;
+    static constexpr int kLevelUpRubies = 3;
     static constexpr std::string_view kEarnRubySource = "ruby.state";
     // Prefix of a level button's object name: "LevelButton_<chapter>_<level>".
     static constexpr std::string_view kLevelButtonPrefix = "LevelButton_";
+    static constexpr std::string_view kLoginType = "LOGIN_TYPE";
+    static constexpr std::string_view FIRSRT_RUN_TIMESTAMP_HASH = "first_run_timestamp";
+    static constexpr std::string_view ZONE_INDEX = "zone_index";
+    static constexpr std::string_view ACCOUNT_STATUS_CHANGED = "account_status_changed";
+    static constexpr std::string_view kStarterPackKey = "starter_pack";
+
+    // --- Fly-ins ---
+    static constexpr int kCoinShares = 5;
+    static constexpr float kCoinInterval = 0.06f;
+    static constexpr float kCoinScatter = 1.5f;
+    static constexpr float kCoinHome = 0.25f;
+    static constexpr int kMaxGemShares = 10;
+    static constexpr float kGemScatter = 1.0f;
+    static constexpr int kExpShares = 4;
+    static constexpr float kExpScatter = 1.0f;
+    static constexpr float kScatterTime = 0.75f;
+    static constexpr float kHomeTime = 0.45f;
+    static constexpr float kPropDepth = 0.1f;
+    // Count-up windows (game seconds since the target changed).
+    static constexpr float kCountUpWindow = 0.1f;
+    static constexpr float kSettleWindow = 0.2f;
+    static constexpr float kExpCountUpWindow = 0.25f;
+    static constexpr float kExpSettleWindow = 0.35f;
+    static constexpr float kCountUpSpeed = 3.34f;
+    static constexpr float kPulseScale = 1.25f;
 
     struct LevelEntry {
         int chapter = 0;
@@ -47,12 +98,38 @@ public:
         int stageCount = 0;
     };
 
+    // What the start sequence credited for the level just won.
+    struct Credit {
+        LevelData level;
+        int stageCount = 0;
+        int gold = 0;
+        int rubies = 0;
+        int experience = 0;
+        int playerLevelBefore = 1;
+    };
+
     // --- Scene data ---
     std::string menuMusic{kMenuMusic};
+    std::string rewardAudio{kRewardAudio};
+    std::string levelUpAudio{kLevelUpAudio};
+    std::string coinIncreaseAudio{kCoinIncreaseAudio};
+    engine::WeakRef<engine::Text> levelText;
+    engine::WeakRef<engine::Text> xpProgressText;
+    engine::WeakRef<engine::Image> xpProgressBar;
     engine::WeakRef<engine::Text> goldText;
     engine::WeakRef<engine::Text> rubyText;
     engine::WeakRef<engine::Text> energyText;
-    engine::WeakRef<QuitPanelController> quitPanel;
+    engine::WeakRef<engine::Object> coinIcon;
+    engine::WeakRef<engine::Object> rubyIcon;
+    // Templates of the flying props, laid out on the fly-in layer (a canvas over the menu).
+    std::string coinProp;
+    std::string gemProp;
+    std::string xpProp;
+    engine::WeakRef<engine::Object> flyInLayer;
+    engine::WeakRef<QuitPanelController> uiQuitPanel;
+    // Popups are created under this.
+    engine::WeakRef<engine::Object> overlayCanvas;
+    std::string levelUpTemplate;
     // The level list: rows are built from the template under the content, one below the other.
     engine::WeakRef<engine::ScrollRect> levelList;
     engine::WeakRef<engine::RectTransform> levelListContent;
@@ -60,31 +137,85 @@ public:
     float levelRowHeight = 0.0f;
     float levelListPadding = 0.0f;
 
+    // Replaces the popups the start sequence reaches (before the scene's first frame).
+    void SetPopups(std::unique_ptr<MenuPopups> popups);
+
+    // --- Heads-up display and fly-ins ---
+    void IncreaseCoin(float x, float y, float z, int totalGold);
+    engine::Sequence _IncreaseCoin(float x, float y, float z, int totalGold);
+    void IncreaseGem(float x, float y, float z, int totalGem);
+    engine::Sequence _IncreaseGem(float x, float y, float z, int totalGem);
+    void IncreaseExp(float x, float y, float z, int totalXp);
+    engine::Sequence SpawnExpProp(float x, float y, float z, int totalXp);
+    void OnDataChange();
+    // The back key.
+    void OnHidePanel();
+    // The panel registered for a kind the menu's back key closes; null for the others.
+    UIView* CurrentUIView(UIType uiType) const;
+
+    // --- Start sequence ---
+    void DisplayMenuPanel();
+    engine::Sequence _DisplayMenuPanel();
+    engine::Sequence CollectLevelRewards();
+
     // The level start of a level button.
     void OnClickLevel(int chapter, int levelId);
-    void OnBackKey();
-
     // The levels the list shows: per unlocked restaurant, in configuration order,
     // every level passed and the one after.
     std::vector<LevelEntry> UnlockedLevels() const;
     bool IsListLocked() const { return m_lockUI || m_crediting; }
     bool IsCrediting() const { return m_crediting; }
-    void RefreshHud();
+    bool IsRewarding() const { return isRewarding; }
+    const std::optional<Credit>& LastCredit() const { return m_credit; }
+
+    // --- HUD state (read by tests and the reward screens) ---
+    bool isRewarding = false;
+    int currentLevel = 1;
+    int lastLevel = 1;
+    int currentChapter = 1;
+    int tmpGold = 0;
+    int targetGold = 0;
+    int tmpGem = 0;
+    int targetGem = 0;
+    int tmpExp = 0;
+    int targetExp = 0;
+    double goldTimeStamp = 0.0;
+    double gemTimeStamp = 0.0;
+    double xpTimeStamp = 0.0;
+    bool isLockUpdateData = false;
 
 protected:
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
-    // Raises the stars now; the sequence pays the rest.
-    void BeginCredit();
-    engine::Sequence IECreditLevel(int chapter, int levelId, int stageCount, int gold, int experience);
+    engine::Sequence IEStart();
+    // Raises the stage of the level just won and pays it, once per win; saves at once.
+    void CreditPassedLevel();
+    void FillHud();
+    void UpdateCounters();
+    void RefreshEnergy();
+    engine::Sequence IEExpFlyIn(engine::Vec3 from, int totalXp, int base);
+    engine::Sequence IECoinFlyIn(engine::Vec3 from, int totalGold, int base);
+    engine::Sequence IEGemFlyIn(engine::Vec3 from, int totalGem, int base);
+    void LaunchProp(const std::string& templateName, MenuFlyProp::Kind kind, int share, int index, engine::Vec3 from,
+                    float scatter, float homeTime, engine::WeakRef<engine::Object> target);
+    void OnPropArrived(MenuFlyProp& prop);
+    engine::Vec3 WorldPointOf(const engine::WeakRef<engine::Object>& object, engine::Vec3 fallback) const;
+    bool OpenLevelUpPopup();
+    bool BoosterUnlockDue(int boosterId, std::string_view key, const LevelData& passed);
     void BuildLevelList();
     void ShowMessage(const std::string& message);
     std::string Localized(std::string_view key, const std::vector<std::string>& args = {}) const;
 
+    std::unique_ptr<MenuPopups> m_popups;
+    std::optional<Credit> m_credit;
+    // The passed level as it was when its rewards were collected: the tail of the chain reads it.
+    std::optional<LevelData> m_displayedLevel;
     bool m_lockUI = false;
     bool m_crediting = false;
+    bool m_displayMenuPanelDone = false;
 };
 
 }  // namespace game

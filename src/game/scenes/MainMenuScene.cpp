@@ -6,6 +6,7 @@
 #include "game/menu/MainMenuController.h"
 #include "game/scenes/ItemMessagePanelTemplate.h"
 #include "game/scenes/MainMenuLevelButtonTemplate.h"
+#include "game/scenes/MenuPopupTemplates.h"
 #include "game/scenes/QuitPanelTemplate.h"
 #include "game/scenes/UiKit.h"
 #include "platform/engine/Engine.h"
@@ -27,9 +28,17 @@ constexpr engine::Vec2 kHudIconSize{56.0f, 56.0f};
 constexpr engine::Vec2 kHudValueSize{170.0f, 60.0f};
 // Each counter is an icon with its value just right of it.
 constexpr float kHudValueOffset = 125.0f;
-constexpr float kGoldX = -560.0f;
-constexpr float kRubyX = -300.0f;
-constexpr float kEnergyX = 380.0f;
+constexpr float kLevelX = -575.0f;
+constexpr engine::Vec2 kLevelBadgeSize{64.0f, 64.0f};
+constexpr float kXpBarX = -395.0f;
+constexpr engine::Vec2 kXpBarSize{250.0f, 34.0f};
+constexpr float kGoldX = -185.0f;
+constexpr float kRubyX = 95.0f;
+constexpr float kEnergyX = 375.0f;
+constexpr engine::Color kXpBack = engine::Color::Hex(0x1B1B2F, 0.8f);
+constexpr engine::Color kXpFill = engine::Color::Hex(0x8AC926);
+constexpr engine::Color kBadgeFill = engine::Color::Hex(0xE9C46A);
+constexpr int kFlyInSortOrder = 50;
 
 constexpr engine::Vec2 kTitlePosition{0.0f, 228.0f};
 constexpr engine::Vec2 kTitleSize{900.0f, 80.0f};
@@ -39,10 +48,14 @@ constexpr engine::Vec2 kListSize{780.0f, 500.0f};
 constexpr engine::Color kListFill = engine::Color::Hex(0xFFF6E5, 0.35f);
 constexpr float kListPadding = 14.0f;
 
-engine::Text* MakeCounter(engine::Object& bar, const std::string& name, const char* glyph, float x)
+engine::Text* MakeCounter(engine::Object& bar, const std::string& name, const char* glyph, float x,
+                          engine::WeakRef<engine::Object>* iconOut = nullptr)
 {
     engine::Image* icon = UiKit::MakeImage(bar, name + "Icon", {x, 0.0f}, kHudIconSize, engine::Color::White());
     icon->sprite = engine::Sprite::Emoji(glyph);
+    if (iconOut) {
+        *iconOut = &icon->GetObject();
+    }
     engine::Text* value = UiKit::MakeLabel(bar, name + "Text", {x + kHudValueOffset, 0.0f}, kHudValueSize, "0",
                                            UiKit::kHeadingFontSize, UiKit::kTextLight);
     value->alignment = engine::Text::Align::Left;
@@ -53,8 +66,25 @@ engine::Text* MakeCounter(engine::Object& bar, const std::string& name, const ch
 void BuildHud(engine::Object& canvas, MainMenuController& controller)
 {
     engine::Object& bar = UiKit::MakeImage(canvas, "HudBar", kHudPosition, kHudSize, UiKit::kBarFill)->GetObject();
-    controller.goldText = MakeCounter(bar, "Gold", "🪙", kGoldX);
-    controller.rubyText = MakeCounter(bar, "Ruby", "💎", kRubyX);
+    // The player level on a badge, the experience bar with "gathered/needed" on it.
+    engine::Image* badge = UiKit::MakeImage(bar, "LevelBadge", {kLevelX, 0.0f}, kLevelBadgeSize, engine::Color::White());
+    badge->sprite = engine::Sprite::Circle(kBadgeFill);
+    engine::Text* level = UiKit::MakeLabel(badge->GetObject(), "LevelText", {}, kLevelBadgeSize, "1",
+                                           UiKit::kBodyFontSize, UiKit::kTextDark);
+    level->bold = true;
+    controller.levelText = level;
+    engine::Image* back = UiKit::MakeImage(bar, "XpBar", {kXpBarX, 0.0f}, kXpBarSize, engine::Color::White());
+    back->sprite = engine::Sprite::Rounded(kXpBack, UiKit::kCornerRadius);
+    engine::Image* fill = UiKit::MakeImage(back->GetObject(), "XpFill", {}, kXpBarSize, engine::Color::White());
+    fill->sprite = engine::Sprite::Rounded(kXpFill, UiKit::kCornerRadius);
+    fill->fillMethod = engine::Image::FillMethod::Horizontal;
+    fill->fillAmount = 0.0f;
+    fill->raycastTarget = false;
+    controller.xpProgressBar = fill;
+    controller.xpProgressText = UiKit::MakeLabel(back->GetObject(), "XpText", {}, kXpBarSize, "0/350",
+                                                 UiKit::kSmallFontSize, UiKit::kTextLight);
+    controller.goldText = MakeCounter(bar, "Gold", "🪙", kGoldX, &controller.coinIcon);
+    controller.rubyText = MakeCounter(bar, "Ruby", "💎", kRubyX, &controller.rubyIcon);
     controller.energyText = MakeCounter(bar, "Energy", "⚡", kEnergyX);
 }
 
@@ -88,6 +118,7 @@ void BuildLevelList(engine::Object& canvas, MainMenuController& controller)
 void MainMenuScene::RegisterTemplates(engine::Engine& engine)
 {
     ItemMessagePanelTemplate::Register(engine);
+    MenuPopupTemplates::Register(engine);
     QuitPanelTemplate::Register(engine);
     MainMenuLevelButtonTemplate::Register(engine);
 }
@@ -110,9 +141,19 @@ void MainMenuScene::Build(engine::Scene& scene)
     BuildLevelList(*canvas, *controller);
 
     // Popups last, so they draw over the menu.
+    engine::Object* overlay = UiKit::MakeElement(*canvas, "OverlayCanvas", {}, {});
+    overlay->GetComponent<engine::RectTransform>()->Stretch();
+    controller->overlayCanvas = overlay;
+    controller->levelUpTemplate = std::string(MenuPopupTemplates::kLevelUpPanel);
     engine.Instantiate(ItemMessagePanelTemplate::kName, canvas);
     engine::Object* quit = engine.Instantiate(QuitPanelTemplate::kName, canvas);
-    controller->quitPanel = quit ? quit->GetComponent<QuitPanelController>() : nullptr;
+    controller->uiQuitPanel = quit ? quit->GetComponent<QuitPanelController>() : nullptr;
+
+    // Reward props fly over everything, popups included.
+    controller->flyInLayer = UiKit::MakeCanvas(scene, "FlyInLayer", kFlyInSortOrder);
+    controller->coinProp = std::string(MenuPopupTemplates::kCoinProp);
+    controller->gemProp = std::string(MenuPopupTemplates::kGemProp);
+    controller->xpProp = std::string(MenuPopupTemplates::kXpProp);
 }
 
 }  // namespace game
