@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "fuzz/FuzzTargets.h"
+#include "platform/engine/Log.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ const fuzz::Target* g_target = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {
+    // Every bad input logs; millions of lines would cost more than the reading itself.
+    engine::Log::SetStandardErrorEnabled(false);
     g_target = fuzz::FindTarget(GAME_FUZZ_TARGET);
     if (!g_target) {
         std::cerr << "No fuzz target named " << GAME_FUZZ_TARGET << std::endl;

@@ -10,6 +10,7 @@ namespace {
 constexpr Target kTargets[] = {
     {"save_file", SaveFile},
     {"event_save_file", EventSaveFile},
+    {"ads_data_file", AdsDataFile},
     {"settings_file", SettingsFile},
     {"remote_config", RemoteConfig},
     {"config_getters", ConfigGetters},

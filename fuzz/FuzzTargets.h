@@ -23,6 +23,7 @@ void Require(bool holds, std::string_view what);
 
 void SaveFile(std::string_view bytes);
 void EventSaveFile(std::string_view bytes);
+void AdsDataFile(std::string_view bytes);
 void SettingsFile(std::string_view text);
 void RemoteConfig(std::string_view text);
 void ConfigGetters(std::string_view text);

@@ -13,7 +13,6 @@
 #include "game/data/LevelDataController.h"
 #include "game/data/PlayerClassifyController.h"
 #include "game/retention/AchivementController.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/services/FakeBackEnd.h"
@@ -30,8 +29,16 @@ namespace {
 // 2027-01-15 08:00 UTC, as the store tests use: a fixed clock keeps every run of an input the same.
 constexpr double kNowUtc = 1'800'000'000.0;
 
-// A folder of its own, in memory where the system has one: the settings target syncs a file per input.
-std::filesystem::path MakeDataDirectory()
+template <typename T>
+T* Component(engine::Engine& engine, const char* objectName)
+{
+    return engine.CreateObject(objectName)->AddComponent<T>();
+}
+
+}  // namespace
+
+// In memory where the system has a place for it: the settings target syncs a file per input.
+FuzzWorld::Folder::Folder()
 {
     std::error_code error;
     std::filesystem::path base = "/dev/shm";
@@ -40,16 +47,14 @@ std::filesystem::path MakeDataDirectory()
     }
     std::string pattern = (base / "game-fuzz-XXXXXX").string();
     Require(::mkdtemp(pattern.data()) != nullptr, "the fuzz data folder cannot be made");
-    return pattern;
+    path = pattern;
 }
 
-template <typename T>
-T* Component(engine::Engine& engine, const char* objectName)
+FuzzWorld::Folder::~Folder()
 {
-    return engine.CreateObject(objectName)->AddComponent<T>();
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
 }
-
-}  // namespace
 
 FuzzWorld& FuzzWorld::Get(BackEndKind backEnd)
 {
@@ -62,14 +67,10 @@ FuzzWorld& FuzzWorld::Get(BackEndKind backEnd)
 }
 
 FuzzWorld::FuzzWorld(BackEndKind backEnd)
-    : m_dataDirectory(MakeDataDirectory()),
-      m_recorder(std::make_unique<services::AnalyticsRecorder>()),
+    : m_recorder(std::make_unique<services::AnalyticsRecorder>()),
       m_engine(engine::EngineConfig{1})
 {
-    // Every bad input logs; millions of lines would cost more than the reading itself.
-    engine::Log::SetStandardErrorEnabled(false);
-
-    m_files = &m_engine.Services().Add(std::make_unique<services::Files>(m_dataDirectory, GAME_DATA_DIR));
+    m_files = &m_engine.Services().Add(std::make_unique<services::Files>(m_dataDirectory.path, GAME_DATA_DIR));
     m_settings = &m_engine.Services().Add(std::make_unique<services::SettingsStore>(*m_files));
     m_engine.Services().Add<services::WallClock>(std::make_unique<services::FakeWallClock>(kNowUtc));
     m_engine.Services().Add<services::Device>(std::make_unique<services::FakeDevice>());
@@ -102,15 +103,9 @@ FuzzWorld::FuzzWorld(BackEndKind backEnd)
             "the built-in content did not load");
 }
 
-FuzzWorld::~FuzzWorld()
-{
-    std::error_code error;
-    std::filesystem::remove_all(m_dataDirectory, error);
-}
-
 std::filesystem::path FuzzWorld::DataFile(std::string_view name) const
 {
-    return m_dataDirectory / name;
+    return m_dataDirectory.path / name;
 }
 
 void WriteInputFile(const std::filesystem::path& path, std::string_view bytes)

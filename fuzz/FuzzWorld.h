@@ -39,7 +39,6 @@ public:
     // The world of this process with that back end, made on first use.
     static FuzzWorld& Get(BackEndKind backEnd = BackEndKind::Fake);
 
-    ~FuzzWorld();
     FuzzWorld(const FuzzWorld&) = delete;
     FuzzWorld& operator=(const FuzzWorld&) = delete;
 
@@ -70,9 +69,16 @@ public:
     void ClearAnalytics();
 
 private:
+    // A fresh folder, removed with everything in it when the world goes (after the engine's last writes).
+    struct Folder {
+        Folder();
+        ~Folder();
+        std::filesystem::path path;
+    };
+
     explicit FuzzWorld(BackEndKind backEnd);
 
-    std::filesystem::path m_dataDirectory;
+    Folder m_dataDirectory;
     // Declared before the engine: the local back end reports into it until the engine's services go.
     std::unique_ptr<services::AnalyticsRecorder> m_recorder;
     engine::Engine m_engine;

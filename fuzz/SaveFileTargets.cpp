@@ -1,5 +1,6 @@
 // The save files: "data.dat" and "event_data.dat" are read back, merged with the configuration, saved and
-// read again; the second reading must give the very record that was saved.
+// read again; the second reading must give the very record that was saved. "ads_data.dat" is read as the ad
+// broker starts.
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -10,7 +11,9 @@
 #include "game/data/EventDataController.h"
 #include "game/data/GameData.h"
 #include "game/data/SaveFileStream.h"
+#include "game/monetisation/AdsController.h"
 #include "game/retention/AchivementController.h"
+#include "platform/engine/Object.h"
 
 namespace fuzz {
 
@@ -140,6 +143,24 @@ void EventSaveFile(std::string_view bytes)
     }
     store.currentChapter = -1;
     store.gameData = before;
+}
+
+void AdsDataFile(std::string_view bytes)
+{
+    FuzzWorld& world = FuzzWorld::Get();
+    WriteInputFile(world.DataFile(game::AdsController::kAdsDataFile), bytes);
+    engine::Engine& engine = world.Engine();
+    // The broker reads its file as it starts; one broker per input, gone before the next.
+    engine::Object* object = engine.CreateObject("AdsController");
+    game::AdsController* ads = object->AddComponent<game::AdsController>();
+    engine.Step();
+    ads->InitAds();
+    for (const auto& [name, record] : ads->Placements()) {
+        ads->CanShowAds(name);
+    }
+    object->Destroy();
+    engine.Step();
+    world.ClearAnalytics();
 }
 
 }  // namespace fuzz
