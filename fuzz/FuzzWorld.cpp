@@ -67,15 +67,15 @@ FuzzWorld& FuzzWorld::Get(BackEndKind backEnd)
 }
 
 FuzzWorld::FuzzWorld(BackEndKind backEnd)
-    : m_recorder(std::make_unique<services::AnalyticsRecorder>()),
-      m_engine(engine::EngineConfig{1})
+    : m_recorder(std::make_unique<services::AnalyticsRecorder>()), m_engine(engine::EngineConfig{1})
 {
     m_files = &m_engine.Services().Add(std::make_unique<services::Files>(m_dataDirectory.path, GAME_DATA_DIR));
     m_settings = &m_engine.Services().Add(std::make_unique<services::SettingsStore>(*m_files));
     m_engine.Services().Add<services::WallClock>(std::make_unique<services::FakeWallClock>(kNowUtc));
     m_engine.Services().Add<services::Device>(std::make_unique<services::FakeDevice>());
     if (backEnd == BackEndKind::Local) {
-        auto local = std::make_unique<services::LocalBackEnd>(*m_files, *m_settings, [] { return true; }, *m_recorder);
+        auto local = std::make_unique<services::LocalBackEnd>(
+            *m_files, *m_settings, [] { return true; }, *m_recorder);
         m_localBackEnd = local.get();
         m_engine.Services().Add<services::BackEnd>(std::move(local));
     } else {

@@ -93,8 +93,7 @@ void RemoteConfig(std::string_view text)
     store.CheckDeviceId();
     world.Achievements().LoadDefaultAchievement();
     world.Classify().LoadData();
-    const std::optional<std::map<std::string, std::string>> values =
-        services::LocalBackEnd::ParseRemoteValues(text);
+    const std::optional<std::map<std::string, std::string>> values = services::LocalBackEnd::ParseRemoteValues(text);
     Require(values.has_value(), "a remote configuration the back end took cannot be parsed again");
     for (const auto& [key, value] : *values) {
         if (const std::optional<std::pair<int, int>> level = LevelOfKey(key)) {

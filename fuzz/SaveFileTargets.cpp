@@ -105,8 +105,7 @@ void SaveFile(std::string_view bytes)
 {
     FuzzWorld& world = FuzzWorld::Get();
     game::DataController& store = world.Store();
-    const MergeConfig config{store.itemsData, store.restaurantDatas, world.RegularLevels(),
-                             world.StartAchievements()};
+    const MergeConfig config{store.itemsData, store.restaurantDatas, world.RegularLevels(), world.StartAchievements()};
     bool read = false;
     game::GameData record = RoundTrip(bytes, config, read);
     if (read) {

@@ -44,7 +44,10 @@ TEST_P(FuzzRegressionTest, KeptInputsReadWithoutFault)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegressionTest, ::testing::ValuesIn(fuzz::Targets().begin(), fuzz::Targets().end()),
-                         [](const ::testing::TestParamInfo<fuzz::Target>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegressionTest,
+                         ::testing::ValuesIn(fuzz::Targets().begin(), fuzz::Targets().end()),
+                         [](const ::testing::TestParamInfo<fuzz::Target>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
