@@ -137,6 +137,37 @@ TEST_F(LoginTest, SecondPressDoesNothing)
     EXPECT_EQ(LogCount("Scene \"Loading\" loaded"), 1u);
 }
 
+TEST_F(LoginTest, PlayPressedAsTheLoadingScreenLeavesStillLeadsOn)
+{
+    Settings().SetInt(DataController::kLoginTypeKey, DataController::kLoginTypeGuest);
+    WritePlayedSave();
+    engine.Scenes().Register("Start", [](engine::Scene&) {});
+    engine.Scenes().LoadScene("Start");
+    engine.Step();
+    SceneController* loader = SceneController::Instance(engine);
+    ASSERT_TRUE(loader->LoadScene(std::string(LoginScene::kName), false));
+
+    // Up to the frame in which "Loading" has gone but the change to "Login" has not finished.
+    const auto loadingShown = [&] { return engine.Scenes().GetSceneByName(LoadingScene::kName) != nullptr; };
+    for (int frame = 0; frame < 600 && !loadingShown(); ++frame) {
+        engine.Step();
+    }
+    for (int frame = 0; frame < 600 && loadingShown(); ++frame) {
+        engine.Step();
+    }
+    ASSERT_EQ(ActiveName(), LoginScene::kName);
+    ASSERT_TRUE(loader->IsLoading());
+
+    ASSERT_TRUE(Tap(LoginScene::kPlayButton));
+    for (int frame = 0; frame < 600 && (ActiveName() != DataController::kMainMenuScene || loader->IsLoading());
+         ++frame) {
+        engine.Step();
+    }
+
+    EXPECT_EQ(ActiveName(), DataController::kMainMenuScene);
+    EXPECT_EQ(menuBuilds, 1);
+}
+
 TEST_F(LoginTest, SecondTapOnAFirstRunDoesNotLoadAgain)
 {
     ASSERT_TRUE(Tap(LoginScene::kPlayButton));

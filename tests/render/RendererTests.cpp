@@ -191,6 +191,48 @@ TEST_F(RendererTest, EmojiDrawInColourAlsoInsideBlackText)
     EXPECT_GT(reddish, 20);
 }
 
+TEST_F(RendererTest, UiImagesTurnWithTheirRectAndTheirParents)
+{
+    // 100 x 10 px at x 10..110, y 85..95 when straight; a quarter turn stands it up about its centre.
+    Image* bar = MakeImage(*canvas, "Bar", {-400.0f, 0.0f}, {400.0f, 40.0f});
+    bar->color = kBlue;
+    bar->GetObject().SetLocalRotation(90.0f);
+    // A 10 px shape at (260, 90) turned a quarter, carrying its child from 50 px right of it to 50 px above.
+    Image* hub = MakeImage(*canvas, "Hub", {400.0f, 0.0f}, {40.0f, 40.0f});
+    hub->sprite = Sprite::Rect(kGreen);
+    hub->GetObject().SetLocalRotation(90.0f);
+    MakeImage(hub->GetObject(), "Arm", {200.0f, 0.0f}, {40.0f, 40.0f})->sprite = Sprite::Circle(kRed);
+
+    const render::PixelBuffer pixels = Frame();
+    EXPECT_TRUE(Near(pixels.At(60, 50), kBlue));
+    EXPECT_TRUE(Near(pixels.At(100, 90), kBackground));
+    EXPECT_TRUE(Near(pixels.At(260, 90), kGreen));
+    EXPECT_TRUE(Near(pixels.At(260, 40), kRed));
+    EXPECT_TRUE(Near(pixels.At(310, 90), kBackground));
+}
+
+TEST_F(RendererTest, EmojiTurnWithTheirImage)
+{
+    // The tomato's green leaves are on top; half a turn puts them below its middle.
+    Image* tomato = MakeImage(*canvas, "Tomato", {}, {600.0f, 600.0f});  // 150 px square at x 85, y 15
+    tomato->sprite = Sprite::Emoji("🍅");
+    const auto greenAbove = [&](const render::PixelBuffer& pixels) {
+        int balance = 0;
+        for (int y = 15; y < 165; ++y) {
+            for (int x = 85; x < 235; ++x) {
+                const Color c = pixels.At(x, y);
+                if (c.g > 0.5f && c.r < 0.5f) {
+                    balance += y < 90 ? 1 : -1;
+                }
+            }
+        }
+        return balance;
+    };
+    EXPECT_GT(greenAbove(Frame()), 20);
+    tomato->GetObject().SetLocalRotation(180.0f);
+    EXPECT_LT(greenAbove(Frame()), -20);
+}
+
 TEST_F(RendererTest, MissingPngDrawsAPlaceholderAndLogsOnce)
 {
     tests::TempDir folder;

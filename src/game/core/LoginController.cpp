@@ -1,5 +1,6 @@
 #include "game/core/LoginController.h"
 
+#include "game/core/SceneController.h"
 #include "game/data/DataController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -14,7 +15,26 @@ void LoginController::OnBtnPlayClick()
         return;
     }
     isClicked = true;
+    // The loading screen leaves a frame before its change ends: a press then must not lose its request.
+    if (const SceneController* loader = SceneController::Instance(GetEngine()); loader && loader->IsLoading()) {
+        StartSequence(IEPlayWhenLoaded());
+        return;
+    }
+    Play();
+}
 
+engine::Sequence LoginController::IEPlayWhenLoaded()
+{
+    engine::WaitUntil loaded{[this] {
+        const SceneController* loader = SceneController::Instance(GetEngine());
+        return !loader || !loader->IsLoading();
+    }};
+    co_await loaded;
+    Play();
+}
+
+void LoginController::Play()
+{
     engine::Engine& engine = GetEngine();
     DataController* store = DataController::Instance(engine);
     if (!store) {

@@ -57,17 +57,22 @@ bool ReadValue(const Json& value, std::string_view key, T& out)
         WrongType(key, "a boolean");
         return false;
     } else if constexpr (std::is_integral_v<T>) {
+        constexpr long long lo = static_cast<long long>(std::numeric_limits<T>::min());
+        constexpr long long hi = static_cast<long long>(std::numeric_limits<T>::max());
         if (value.is_number_integer()) {
             const long long raw = value.get<long long>();
-            constexpr long long lo = static_cast<long long>(std::numeric_limits<T>::min());
-            constexpr long long hi = static_cast<long long>(std::numeric_limits<T>::max());
             out = static_cast<T>(raw < lo ? lo : (raw > hi ? hi : raw));
             return true;
         }
         if (value.is_number_float()) {
-            const double raw = value.get<double>();
+            const double raw = std::trunc(value.get<double>());
             if (std::isfinite(raw)) {
-                out = static_cast<T>(std::trunc(raw));
+                // Casting a number outside the type is undefined: saturate as above. `past` is the first
+                // whole number beyond the type (2^31, 2^63), which a double holds exactly.
+                constexpr double past = static_cast<double>(hi) + 1.0;
+                out = raw < static_cast<double>(lo) ? static_cast<T>(lo)
+                      : raw >= past                 ? static_cast<T>(hi)
+                                                    : static_cast<T>(raw);
                 return true;
             }
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "game/data/ConfigLookup.h"
@@ -235,14 +236,15 @@ int LevelData::GetCustomerAppearInterval(int stageCount) const
 
 int LevelData::GetCustomerWaitTime(int stageCount, int playerTier) const
 {
-    int wait = config::At(customerWaitTime, StageIndex(stageCount), 30, "customerWaitTime", id);
+    // Wide enough for a remote table's largest patience plus the shift.
+    long long wait = config::At(customerWaitTime, StageIndex(stageCount), 30, "customerWaitTime", id);
     if (playerTier == kTierHard) {
         wait -= kTierWaitShift;
     } else if (playerTier == kTierEasy) {
         wait += kTierWaitShift;
     }
     // The patience bar divides by it.
-    return std::max(wait, 1);
+    return static_cast<int>(std::clamp<long long>(wait, 1, std::numeric_limits<int>::max()));
 }
 
 bool LevelData::IsKeyGranted(int stageCount) const

@@ -394,9 +394,11 @@ void AdsController::LoadAdsData()
             const AdsSetting setting = SettingFor(name);
             record.adsQuota = setting.adsQuota;
             record.adsCooldown = setting.adsCooldown;
-            const json::Json& count = entry.value("adsCount", json::Json(0));
             const json::Json& stamp = entry.value("adsTimeStamp", json::Json(0.0));
-            record.viewCount = count.is_number() ? std::max(0, count.get<int>()) : 0;
+            // Read as the save fields are: a count beyond an int saturates instead of overflowing the cast.
+            int viewCount = 0;
+            json::Read(entry, "adsCount", viewCount);
+            record.viewCount = std::max(0, viewCount);
             record.lastViewTime = stamp.is_number() ? stamp.get<double>() : 0.0;
             loaded[name] = record;
         }

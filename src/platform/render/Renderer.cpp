@@ -9,7 +9,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/graphics/SpriteRenderer.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiTree.h"
 #include "platform/render/Painter.h"
@@ -24,6 +26,51 @@ namespace {
 constexpr float kUiOutlineWidth = 3.0f;
 constexpr float kWorldOutlineWidth = 0.05f;
 constexpr engine::Color kDefaultBackground{0.16f, 0.17f, 0.22f, 1.0f};
+constexpr float kPi = 3.14159265358979f;
+
+// Where an element turns: its pivot on the screen (a plain object turns about its middle).
+engine::Vec2 PivotOnScreen(const engine::Object& object, const engine::ScreenRect& rect)
+{
+    const auto* transform = object.GetComponent<engine::RectTransform>();
+    const engine::Vec2 pivot = transform ? transform->pivot : engine::Vec2{0.5f, 0.5f};
+    // The pivot counts from the bottom; the screen from the top.
+    return {rect.x + pivot.x * rect.width, rect.y + (1.0f - pivot.y) * rect.height};
+}
+
+// Counter-clockwise on a screen whose y points down.
+engine::Vec2 TurnAbout(engine::Vec2 point, engine::Vec2 pivot, float degrees)
+{
+    const float radians = degrees * kPi / 180.0f;
+    const float dx = point.x - pivot.x;
+    const float dy = point.y - pivot.y;
+    return {pivot.x + dx * std::cos(radians) + dy * std::sin(radians),
+            pivot.y - dx * std::sin(radians) + dy * std::cos(radians)};
+}
+
+struct TurnedRect {
+    engine::ScreenRect rect;
+    float rotation = 0.0f;  // degrees, counter-clockwise about the rectangle's centre
+};
+
+// UI layout ignores rotation, so drawing applies it: the element and each of its parents up to the canvas
+// turn the rectangle about their own pivot, innermost first (each pivot lies where the layout put it).
+TurnedRect Turned(const engine::UiDrawItem& item)
+{
+    TurnedRect turned{item.rect, 0.0f};
+    const engine::Object* canvasObject = item.canvas ? &item.canvas->GetObject() : nullptr;
+    for (const engine::Object* node = item.object; node && node != canvasObject; node = node->Parent()) {
+        const float degrees = node->LocalRotation();
+        if (degrees == 0.0f) {
+            continue;
+        }
+        const engine::ScreenRect frame = node == item.object ? item.rect : engine::UiTree::ScreenRectOf(*node);
+        const engine::Vec2 centre = TurnAbout(turned.rect.Center(), PivotOnScreen(*node, frame), degrees);
+        turned.rect.x = centre.x - turned.rect.width * 0.5f;
+        turned.rect.y = centre.y - turned.rect.height * 0.5f;
+        turned.rotation += degrees;
+    }
+    return turned;
+}
 
 }  // namespace
 
@@ -126,10 +173,13 @@ void Renderer::Impl::DrawUi(engine::Engine& engine)
             continue;
         }
         if (const auto* image = dynamic_cast<const engine::Image*>(item.graphic)) {
+            const TurnedRect turned = Turned(item);
             PaintStyle style;
             style.color = item.color;
+            style.rotation = turned.rotation;
             style.fill = {image->fillMethod, image->fillAmount, image->fillFromEnd};
-            sprites->Draw(image->sprite, item.rect, style, kUiOutlineWidth * item.pixelsPerUnit, image->preserveAspect);
+            sprites->Draw(image->sprite, turned.rect, style, kUiOutlineWidth * item.pixelsPerUnit,
+                          image->preserveAspect);
         } else if (const auto* label = dynamic_cast<const engine::Text*>(item.graphic)) {
             TextStyle style;
             style.pixelSize = std::max(1, static_cast<int>(std::lround(label->fontSize * item.pixelsPerUnit)));

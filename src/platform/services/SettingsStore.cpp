@@ -47,7 +47,8 @@ void SettingsStore::Load()
         return;
     }
     for (const auto& [key, value] : document.items()) {
-        if (value.is_number_float()) {
+        // A number beyond single precision would read as infinite, which the setter refuses and JSON cannot hold.
+        if (value.is_number_float() && std::abs(value.get<double>()) <= std::numeric_limits<float>::max()) {
             // Stored from a float, so the double converts back exactly.
             m_values[key] = static_cast<float>(value.get<double>());
         } else if (value.is_number_integer() && value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
