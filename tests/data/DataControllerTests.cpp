@@ -220,12 +220,28 @@ TEST_F(DataControllerTest, SavingStampsLocalTicksAndAdoptingDoesNot)
     EXPECT_EQ(store.gameData.SaveTime, expected);
     EXPECT_EQ(SavedRecord().SaveTime, expected);
 
-    GameData cloud;
-    cloud.gold = 4000;
-    cloud.SaveTime = 17;
+    GameData cloud = GameData::FromJsonText(R"({"gold":4000,"SaveTime":17})");
     ASSERT_TRUE(store.SaveData(cloud));
     EXPECT_EQ(store.gameData.gold, 4000);
     EXPECT_EQ(SavedRecord().SaveTime, 17);
+}
+
+TEST_F(DataControllerTest, ASaveBeforeTheLoadLeavesThePlayersFileAlone)
+{
+    GameData played;
+    played.ReadJson(game::json::Json::parse(R"({"gold":900})"));
+    const std::string bytes = game::SaveFileStream::Encode(played.ToJsonText());
+    WriteDataFile("data.dat", bytes);
+    DataController& store = StartStore();
+
+    // A scene change that saves, before Play loaded anything.
+    EXPECT_FALSE(store.SaveData(false));
+    EXPECT_FALSE(store.SaveData(GameData()));
+
+    EXPECT_EQ(ReadDataFile("data.dat"), bytes);
+    store.LoadLocalData();
+    EXPECT_EQ(store.gameData.gold, 900);
+    EXPECT_TRUE(store.SaveData(false));
 }
 
 TEST_F(DataControllerTest, ClearingAllDataIsForASignedInPlayerOnly)

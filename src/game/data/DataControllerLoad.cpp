@@ -189,6 +189,11 @@ void DataController::ResetData()
 
 bool DataController::WriteSaveFile()
 {
+    if (!gameData.IsLoadedOrMade()) {
+        // Before Play the store holds only a placeholder; writing it would wipe the player's save.
+        LOG_WARNING << "Not saving " << kSaveFileName << ": no record was loaded or made yet; the file is kept";
+        return false;
+    }
     const auto* files = GetEngine().Service<services::Files>();
     if (!files) {
         LOG_ERROR << "No file service; " << kSaveFileName << " is not written";

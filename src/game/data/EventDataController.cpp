@@ -189,6 +189,11 @@ void EventDataController::LoadData()
 
 bool EventDataController::SaveData()
 {
+    if (!gameData.IsLoadedOrMade()) {
+        // Before the load the store holds only a placeholder; writing it would wipe the event progress.
+        LOG_WARNING << "Not saving " << kSaveFileName << ": no event record was loaded or made yet; the file is kept";
+        return false;
+    }
     const auto* files = GetEngine().Service<services::Files>();
     if (!files) {
         LOG_ERROR << "No file service; " << kSaveFileName << " is not written";
@@ -199,9 +204,15 @@ bool EventDataController::SaveData()
 
 void EventDataController::OnApplicationQuit()
 {
-    if (!m_passive) {
-        SaveData();
+    if (m_passive) {
+        return;
     }
+    // A run that quits before Play never loaded the event record: the file keeps what it holds.
+    if (!gameData.IsLoadedOrMade()) {
+        LOG_DEBUG << "Quitting before the event record was loaded; " << kSaveFileName << " is left as it is";
+        return;
+    }
+    SaveData();
 }
 
 // --- Event-only operations ---------------------------------------------------

@@ -141,6 +141,7 @@ void TakeSavedStates(std::vector<State>& candidates, const std::vector<State>& s
 
 GameData::GameData(const ItemsData& itemsData, const std::vector<RestaurantData>& restaurantDatas,
                    const std::vector<LevelData>& levelDatas, double now, AchivementDatas defaultAchievements)
+    : m_loadedOrMade(true)
 {
     gameResultRecords.assign(kResultCount, kEmptyResult);
     keyBoxChapter = 1;
@@ -481,6 +482,7 @@ void GameData::SetRestaurantRewarded(int chapterId)
 
 void GameData::ReadJson(const json::Json& j)
 {
+    m_loadedOrMade = true;
     json::Read(j, "xp", xp);
     json::Read(j, "gold", gold);
     json::Read(j, "ruby", ruby);
