@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "data/StoreFixture.h"
@@ -157,6 +158,19 @@ TEST_F(SaveFileTest, UnreadableFilesAreMovedAsideAndANewSaveIsWritten)
         EXPECT_EQ(store.gameData.gold, 0);
         EXPECT_EQ(ReadRecordBytes(ReadDataFile("data.dat")).ToJsonText(), store.gameData.ToJsonText());
     }
+}
+
+TEST_F(SaveFileTest, GoldBeyondItsRangeLoadsAsTheLargestGold)
+{
+    WriteDataFile("data.dat", SaveFileStream::Encode(R"({"gold":3e9,"ruby":-3e9,"xp":18446744073709551615})"));
+
+    DataController& store = LoadedStore();
+
+    EXPECT_EQ(store.Gold(), std::numeric_limits<int>::max());
+    EXPECT_EQ(store.Ruby(), std::numeric_limits<int>::min());
+    EXPECT_EQ(store.Experience(), std::numeric_limits<int>::max());
+    ASSERT_TRUE(store.SaveData(false));
+    EXPECT_EQ(ReadRecordBytes(ReadDataFile("data.dat")).gold, std::numeric_limits<int>::max());
 }
 
 TEST_F(SaveFileTest, TrailingBytesOfALongerOldFileAreIgnored)
