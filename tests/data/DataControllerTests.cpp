@@ -89,6 +89,30 @@ TEST_F(DataControllerTest, ARemoteTextThatIsNoRecordFallsBackToTheBuiltInOne)
     EXPECT_TRUE(log.Contains("res_config_1 cannot be read as a restaurant"));
 }
 
+TEST_F(DataControllerTest, ARemoteRestaurantNamingAnotherNumberIsNotUsed)
+{
+    std::string asSecond = ReadResource("RestaurantsData/res_config_1");
+    asSecond.replace(asSecond.find("\"id\":1,"), 7, "\"id\":2,");
+    BackEnd().SetActiveValue("res_config_1", asSecond);
+    std::string asFirstEvent = ReadResource("Events/RestaurantsData/res_config_51");
+    asFirstEvent.replace(asFirstEvent.find("\"id\":51,"), 8, "\"id\":52,");
+    BackEnd().SetActiveValue("res_config_51", asFirstEvent);
+    DataController& store = StartStore();
+    game::EventDataController& events = StartEventStore();
+
+    store.LoadLocalData();
+    events.LoadData();
+
+    // The built-in copies stand in, so restaurant 1 (and level 1-1) stays playable.
+    ASSERT_EQ(store.restaurantDatas.size(), 1u);
+    EXPECT_EQ(store.restaurantDatas[0].id, 1);
+    ASSERT_NE(store.GetRestaurantById(1), nullptr);
+    ASSERT_EQ(events.eventRestaurantDatas.size(), 1u);
+    EXPECT_EQ(events.eventRestaurantDatas[0].id, 51);
+    EXPECT_TRUE(log.Contains("res_config_1 names restaurant 2"));
+    EXPECT_TRUE(log.Contains("res_config_51 names restaurant 52"));
+}
+
 TEST_F(DataControllerTest, RestaurantsAreReadUntilAMissingOrShortText)
 {
     std::string second = ReadResource("RestaurantsData/res_config_1");

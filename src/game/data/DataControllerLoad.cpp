@@ -96,13 +96,13 @@ std::vector<RestaurantData> DataController::ReadRestaurants() const
         if (!text || text->size() <= FirebaseServiceController::kMinRestaurantTextLength) {
             break;
         }
-        std::optional<RestaurantData> record = RestaurantData::FromJson(*text, key);
+        std::optional<RestaurantData> record = RestaurantData::FromJsonForKey(*text, key, n);
         if (!record) {
             LOG_WARNING << "Configuration " << key << " cannot be read as a restaurant; reading the built-in text";
             const std::optional<std::string> builtIn =
                 FirebaseServiceController::GetRestaurantData(engine, key, Source::BuiltIn);
             if (builtIn && builtIn->size() > FirebaseServiceController::kMinRestaurantTextLength) {
-                record = RestaurantData::FromJson(*builtIn, key);
+                record = RestaurantData::FromJsonForKey(*builtIn, key, n);
             }
         }
         if (!record) {

@@ -75,6 +75,16 @@ std::optional<RestaurantData> RestaurantData::FromJson(std::string_view text, st
     return config::ReadRecord<RestaurantData>(text, source);
 }
 
+std::optional<RestaurantData> RestaurantData::FromJsonForKey(std::string_view text, std::string_view key, int number)
+{
+    std::optional<RestaurantData> record = FromJson(text, key);
+    if (record && record->id != number) {
+        LOG_WARNING << "Configuration " << key << " names restaurant " << record->id << "; it is not used";
+        return std::nullopt;
+    }
+    return record;
+}
+
 void RestaurantData::ReadJson(const json::Json& object)
 {
     json::Read(object, "id", id);
