@@ -178,7 +178,8 @@ std::vector<std::string> RestaurantData::Problems() const
             problems.push_back(name + " needs 1 to 4 ingredients, has " + std::to_string(food.Type()));
         }
         // The merge rule finds recipes by the sum of their ingredient ids.
-        const int sum = std::accumulate(food.ingredientIds.begin(), food.ingredientIds.end(), 0);
+        // Summed wide: ids from outside may be near the int limit.
+        const long long sum = std::accumulate(food.ingredientIds.begin(), food.ingredientIds.end(), 0LL);
         if (sum != food.foodId) {
             problems.push_back(name + " is not the sum of its ingredient ids (" + std::to_string(sum) + ")");
         }
