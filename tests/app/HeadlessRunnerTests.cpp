@@ -107,6 +107,37 @@ TEST_F(HeadlessRunnerTest, QuittingAtTheLoginScreenKeepsBothSaveFiles)
     EXPECT_EQ(ReadDataFile("data.dat"), progressBytes);
 }
 
+TEST_F(HeadlessRunnerTest, ADataFolderThatIsAFileIsRefusedBeforeAnythingStarts)
+{
+    WriteDataFile("placeholder", "");
+    const std::filesystem::path file = folder / "data" / "notes.txt";
+    std::ofstream(file) << "not a folder";
+    app::Options options = Headless();
+    options.dataDir = file;
+    options.frames = 10;
+
+    EXPECT_NE(Run(options), 0);
+
+    EXPECT_NE(err.str().find("is not a folder"), std::string::npos) << err.str();
+    EXPECT_TRUE(out.str().empty());
+    EXPECT_EQ(ReadDataFile("notes.txt"), "not a folder");
+}
+
+TEST_F(HeadlessRunnerTest, TemporaryFilesOfInterruptedWritesAreRemovedAtStart)
+{
+    WriteDataFile("data.dat.tmp.Qx81Za", "half a save");
+    WriteDataFile("settings.json.tmp.000aaa", "{");
+    WriteDataFile("notes.txt", "the player's own");
+    app::Options options = Headless();
+    options.frames = 1;
+
+    ASSERT_EQ(Run(options), 0) << err.str();
+
+    EXPECT_FALSE(std::filesystem::exists(folder / "data" / "data.dat.tmp.Qx81Za"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "data" / "settings.json.tmp.000aaa"));
+    EXPECT_EQ(ReadDataFile("notes.txt"), "the player's own");
+}
+
 TEST_F(HeadlessRunnerTest, UnknownSceneIsAUsageError)
 {
     app::Options options = Headless();
