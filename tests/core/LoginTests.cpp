@@ -8,6 +8,7 @@
 
 #include "data/StoreFixture.h"
 #include "game/core/SceneController.h"
+#include "game/data/SaveFileStream.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/LoginScene.h"
 #include "platform/engine/Object.h"
@@ -105,6 +106,20 @@ TEST_F(LoginTest, FirstRunAsksForTheFirstLevelWhichIsNoSceneYetAndStays)
     EXPECT_EQ(menuBuilds, 0);
     // The guest's device id survives into the new save that the load made.
     EXPECT_EQ(store->gameData.userID, Device().UniqueIdentifier());
+}
+
+TEST_F(LoginTest, AGuestWhoseDamagedSaveIsReplacedKeepsTheDeviceId)
+{
+    Settings().SetInt(DataController::kLoginTypeKey, DataController::kLoginTypeGuest);
+    WriteDataFile("data.dat", "no save in here");
+
+    ASSERT_TRUE(Tap(LoginScene::kPlayButton));
+
+    EXPECT_EQ(store->gameData.userID, Device().UniqueIdentifier());
+    std::string error;
+    const auto text = SaveFileStream::Decode(ReadDataFile("data.dat"), error);
+    ASSERT_TRUE(text.has_value()) << error;
+    EXPECT_EQ(GameData::FromJsonText(*text).userID, Device().UniqueIdentifier());
 }
 
 TEST_F(LoginTest, LaterRunReachesTheMainMenuThroughTheLoadingScreen)

@@ -10,7 +10,9 @@
 #include "game/retention/AchivementController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/services/Device.h"
 #include "platform/services/Files.h"
+#include "platform/services/SettingsStore.h"
 
 namespace game {
 
@@ -170,20 +172,37 @@ void DataController::LoadSaveFile()
     }
     if (outcome == SaveFile::LoadOutcome::NewSaveInMemory) {
         gameData = BuildNewSave();
+    }
+    GiveUserID();
+}
+
+void DataController::GiveUserID()
+{
+    if (!gameData.userID.empty()) {
         return;
     }
-    // The login step hands a guest's device id over before loading; keep it when the file has none.
-    if (gameData.userID.empty() && !m_handedUserID.empty()) {
+    // The login step hands a guest's device id over before loading; keep it when the record has none.
+    if (!m_handedUserID.empty()) {
         gameData.userID = m_handedUserID;
+        return;
+    }
+    // A guest is known by the device's id, also after a new save replaced a damaged one.
+    const auto* settings = GetEngine().Service<services::SettingsStore>();
+    const int loginType = settings ? settings->GetInt(kLoginTypeKey, kLoginTypeGuest) : kLoginTypeGuest;
+    if (loginType != kLoginTypeGuest) {
+        return;
+    }
+    if (const auto* device = GetEngine().Service<services::Device>()) {
+        gameData.userID = device->UniqueIdentifier();
+    } else {
+        LOG_WARNING << "No device service; the guest's record keeps an empty user id";
     }
 }
 
 void DataController::ResetData()
 {
     gameData = BuildNewSave();
-    if (!m_handedUserID.empty()) {
-        gameData.userID = m_handedUserID;
-    }
+    GiveUserID();
     SaveData(false);
 }
 
