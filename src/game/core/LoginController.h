@@ -1,17 +1,30 @@
 #pragma once
 
+#include <string_view>
+
 #include "platform/engine/Component.h"
 
 namespace game {
 
 // The Play button of "Login": completes the first-run account set-up and hands over to the progress store,
 // whose loading ends by opening the main menu or the first level. It acts once per scene.
+//
+// When files were kept aside as unreadable since start, the screen says so once, under the button.
 class LoginController : public engine::Component {
 public:
+    static constexpr std::string_view kNoticeName = "KeptAsideNotice";
+    static constexpr std::string_view kNoticeKey = "login_save_kept_aside";
+
     // The Play button has been handled.
     bool isClicked = false;
 
     void OnBtnPlayClick();
+
+protected:
+    void Start() override;
+
+private:
+    void ShowKeptAsideNotice();
 };
 
 }  // namespace game

@@ -61,6 +61,8 @@ void EventDataController::Start()
     }
     if (const auto* files = GetEngine().Service<services::Files>()) {
         m_saveFile.Bind(*files);
+        // Before the weekly reset can write over it, and before the login screen tells the player.
+        m_saveFile.Check(*files, [](const std::string& text) { GameData::FromJsonText(text); });
     } else {
         LOG_ERROR << "No file service; the event store keeps progress in memory only";
     }
