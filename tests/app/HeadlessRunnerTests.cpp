@@ -90,7 +90,8 @@ TEST_F(HeadlessRunnerTest, ReportsTapsWhoseObjectNeverAppeared)
 TEST_F(HeadlessRunnerTest, QuittingAtTheLoginScreenKeepsBothSaveFiles)
 {
     // A played folder: stage counts and machine levels in both stores.
-    game::GameData progress = game::GameData::FromJsonText(R"({"gold":120,"levelStates":[{"chapterId":1,"id":1,"level":2}]})");
+    game::GameData progress =
+        game::GameData::FromJsonText(R"({"gold":120,"levelStates":[{"chapterId":1,"id":1,"level":2}]})");
     game::GameData events = game::GameData::FromJsonText(
         R"({"levelStates":[{"chapterId":51,"id":1,"level":3}],"machineStates":[{"id":5105,"level":3}]})");
     const std::string progressBytes = game::SaveFileStream::Encode(progress.ToJsonText());

@@ -229,10 +229,11 @@ TEST_F(GameDataTest, NumbersOutOfRangeSaturateToTheirField)
          R"({"gold":18446744073709551615,"energy":18446744073709551615,"SaveTime":18446744073709551615,)"
          R"("itemStates":[{"id":1,"quantity":18446744073709551615}]})",
          kMax, GameData::kMaxEnergy, std::numeric_limits<std::int64_t>::max(), kMax},
-        {"an integer above int", R"({"gold":5000000000,"energy":2,"SaveTime":7,"itemStates":[{"id":1,"quantity":-5000000000}]})",
-         kMax, 2, 7, kMin},
-        {"a fraction", R"({"gold":12.9,"energy":-1.5,"SaveTime":3.7,"itemStates":[{"id":1,"quantity":-2.9}]})", 12, 0, 3,
-         -2},
+        {"an integer above int",
+         R"({"gold":5000000000,"energy":2,"SaveTime":7,"itemStates":[{"id":1,"quantity":-5000000000}]})", kMax, 2, 7,
+         kMin},
+        {"a fraction", R"({"gold":12.9,"energy":-1.5,"SaveTime":3.7,"itemStates":[{"id":1,"quantity":-2.9}]})", 12, 0,
+         3, -2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -145,10 +145,10 @@ TEST_F(FilesTest, StaleTemporaryFilesOfInterruptedWritesAreRemoved)
         {"settings.json.tmp.zzzzzz", true},
         {"data.dat", false},
         {"data.dat.bad", false},
-        {"data.dat.tmp.abc", false},      // not six characters
-        {"data.dat.tmp.ab-cd!", false},   // not what mkstemp makes
+        {"data.dat.tmp.abc", false},     // not six characters
+        {"data.dat.tmp.ab-cd!", false},  // not what mkstemp makes
         {"notes.tmp.txt", false},
-        {".tmp.abcdef", false},           // no name in front
+        {".tmp.abcdef", false},  // no name in front
     };
     for (const auto& row : rows) {
         WriteText(m_files.DataPath(row.name), "x");

@@ -5,12 +5,12 @@
 #include "support/TempDir.h"
 
 #include <bit>
-#include <sys/stat.h>
 #include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
+#include <sys/stat.h>
 
 namespace services {
 namespace {

@@ -17,7 +17,6 @@ namespace game {
 // or cannot be moved aside, is never overwritten during this run.
 class SaveFile {
 public:
-
     enum class ReadStatus { Read, Missing, Damaged, Unopenable };
     struct ReadResult {
         ReadStatus status = ReadStatus::Missing;

@@ -284,7 +284,8 @@ bool StoreQueries::IsMachineUnlocked(int machineId, int currentLevel)
     const MachineData* machine = restaurant->GetMachine(machineId);
     if (!machine) {
         if (FirstReport("machine " + std::to_string(restaurant->id) + " " + std::to_string(machineId))) {
-            LOG_WARNING << "Restaurant " << restaurant->id << " has no machine " << machineId << "; it counts as locked";
+            LOG_WARNING << "Restaurant " << restaurant->id << " has no machine " << machineId
+                        << "; it counts as locked";
         }
         return false;
     }

@@ -251,11 +251,13 @@ bool Files::IsTemporaryFileName(std::string_view fileName)
     // mkstemp replaces the six X of "<name>.tmp.XXXXXX" with letters and digits.
     constexpr std::size_t kRandomLength = 6;
     const std::size_t infix = kTemporaryInfix.size() + kRandomLength;
-    if (fileName.size() <= infix || fileName.substr(fileName.size() - infix, kTemporaryInfix.size()) != kTemporaryInfix) {
+    if (fileName.size() <= infix ||
+        fileName.substr(fileName.size() - infix, kTemporaryInfix.size()) != kTemporaryInfix) {
         return false;
     }
     const std::string_view random = fileName.substr(fileName.size() - kRandomLength);
-    return std::all_of(random.begin(), random.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    return std::all_of(random.begin(), random.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
 int Files::RemoveStaleTemporaryFiles() const
