@@ -47,9 +47,28 @@ std::filesystem::path Application::DataDirectory(const Options& options)
     return options.dataDir ? *options.dataDir : services::Files::DefaultDataDirectory();
 }
 
+bool Application::CheckDataDirectory(const std::filesystem::path& directory, std::string& error)
+{
+    std::error_code ignored;
+    const std::filesystem::file_status status = std::filesystem::status(directory, ignored);
+    if (!std::filesystem::exists(status) || std::filesystem::is_directory(status)) {
+        return true;
+    }
+    error = "the data folder '" + directory.string() + "' is not a folder; give --data-dir a folder";
+    return false;
+}
+
 bool Application::Start(std::string& error)
 {
-    PlatformServices::Register(*m_engine, DataDirectory(m_options), m_frontEnd);
+    const std::filesystem::path dataDirectory = DataDirectory(m_options);
+    if (!CheckDataDirectory(dataDirectory, error)) {
+        return false;
+    }
+    PlatformServices::Register(*m_engine, dataDirectory, m_frontEnd);
+    // Before any save is read or written: killed runs leave their temporary files behind.
+    if (const auto* files = m_engine->Service<services::Files>()) {
+        files->RemoveStaleTemporaryFiles();
+    }
     game::RegisterScenes(*m_engine);
 
     const std::string scene = m_options.scene.value_or(std::string(game::kFirstScene));

@@ -32,7 +32,7 @@ public:
     Application& operator=(const Application&) = delete;
 
     // Registers services and scenes and loads the first scene (or --scene). False, with `error` set, when the
-    // scene asked for is unknown.
+    // data folder is not a folder or the scene asked for is unknown; nothing has started then.
     bool Start(std::string& error);
 
     engine::Engine& GetEngine() { return *m_engine; }
@@ -50,6 +50,8 @@ public:
 
     // --data-dir, else the default data folder ($GAME_DATA_DIR when set).
     static std::filesystem::path DataDirectory(const Options& options);
+    // A data folder is a folder or not there yet (it is made on demand); anything else is refused with `error`.
+    static bool CheckDataDirectory(const std::filesystem::path& directory, std::string& error);
 
 private:
     Options m_options;

@@ -8,6 +8,8 @@
 
 #include "game/data/DataController.h"
 #include "game/data/EventDataController.h"
+#include "game/data/GameData.h"
+#include "game/data/ItemsData.h"
 #include "game/data/LevelDataController.h"
 #include "game/data/SaveFileStream.h"
 #include "game/retention/AchivementController.h"
@@ -104,5 +106,23 @@ void BM_SaveDataEncoding(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SaveDataEncoding)->Unit(benchmark::kMillisecond);
+
+// A record from outside with many level states, half of them repeats: its merge must stay
+// linear in the states (100,000 and 200,000 took seconds when repeats were found by scanning).
+void BM_MergeManyLevelStates(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    game::GameData saved;
+    saved.levelStates.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        saved.levelStates.emplace_back(1 + (i / 2) % 500, i / 2);
+    }
+    for (auto _ : state) {
+        game::GameData record = saved;
+        record.UpdateGameData({}, {}, {}, {});
+        benchmark::DoNotOptimize(record.levelStates.size());
+    }
+}
+BENCHMARK(BM_MergeManyLevelStates)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "game/core/LoginController.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -8,10 +10,14 @@
 
 #include "data/StoreFixture.h"
 #include "game/core/SceneController.h"
+#include "game/data/SaveFileStream.h"
+#include "game/scenes/GameScenes.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/LoginScene.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/services/Localization.h"
 
 namespace game {
 namespace {
@@ -107,6 +113,20 @@ TEST_F(LoginTest, FirstRunAsksForTheFirstLevelWhichIsNoSceneYetAndStays)
     EXPECT_EQ(store->gameData.userID, Device().UniqueIdentifier());
 }
 
+TEST_F(LoginTest, AGuestWhoseDamagedSaveIsReplacedKeepsTheDeviceId)
+{
+    Settings().SetInt(DataController::kLoginTypeKey, DataController::kLoginTypeGuest);
+    WriteDataFile("data.dat", "no save in here");
+
+    ASSERT_TRUE(Tap(LoginScene::kPlayButton));
+
+    EXPECT_EQ(store->gameData.userID, Device().UniqueIdentifier());
+    std::string error;
+    const auto text = SaveFileStream::Decode(ReadDataFile("data.dat"), error);
+    ASSERT_TRUE(text.has_value()) << error;
+    EXPECT_EQ(GameData::FromJsonText(*text).userID, Device().UniqueIdentifier());
+}
+
 TEST_F(LoginTest, LaterRunReachesTheMainMenuThroughTheLoadingScreen)
 {
     Settings().SetInt(DataController::kLoginTypeKey, DataController::kLoginTypeGuest);
@@ -174,6 +194,59 @@ TEST_F(LoginTest, SecondTapOnAFirstRunDoesNotLoadAgain)
     ASSERT_TRUE(Tap(LoginScene::kPlayButton));
 
     EXPECT_EQ(LogCount("Scene Restaurant1_1 is not a scene of this game"), 1u);
+}
+
+// The whole start from the first scene, over the shipped English texts, for what the login screen tells.
+class LoginNoticeTest : public tests::StoreFixture {
+protected:
+    LoginNoticeTest()
+    {
+        std::filesystem::create_directories(resourceDir / "localization");
+        std::filesystem::copy_file(services::Files::DefaultResourcesRoot() / "localization" / "en.json",
+                                   resourceDir / "localization" / "en.json");
+        engine.Services().Add(std::make_unique<services::Localization>(FilesService()));
+        RegisterScenes(engine);
+    }
+
+    void StartGame()
+    {
+        engine.Scenes().LoadScene(std::string(kFirstScene));
+        StepSeconds(2.0f);
+        ASSERT_EQ(engine.Scenes().ActiveScene()->Name(), LoginScene::kName);
+    }
+
+    const engine::Text* Notice() const
+    {
+        const engine::Object* notice = engine.FindObject(LoginController::kNoticeName);
+        return notice ? notice->GetComponent<engine::Text>() : nullptr;
+    }
+};
+
+TEST_F(LoginNoticeTest, ASaveKeptAsideIsToldOnTheLoginScreenOnce)
+{
+    WriteDataFile("data.dat", "no save in here");
+    WriteDataFile("event_data.dat", SaveFileStream::Encode("{\"levelStates\":"));
+
+    StartGame();
+
+    ASSERT_NE(Notice(), nullptr);
+    const std::string english = engine.Service<services::Localization>()->Get(LoginController::kNoticeKey);
+    EXPECT_NE(english, LoginController::kNoticeKey);
+    EXPECT_EQ(Notice()->text, english);
+    EXPECT_EQ(ReadDataFile("data.dat.bad"), "no save in here");
+    EXPECT_TRUE(DataFileExists("event_data.dat.bad"));
+
+    // Told once: the next time the screen opens it says nothing more.
+    engine.Scenes().LoadScene(std::string(LoginScene::kName));
+    engine.Step();
+    EXPECT_EQ(Notice(), nullptr);
+}
+
+TEST_F(LoginNoticeTest, SoundFilesShowNoNotice)
+{
+    StartGame();
+
+    EXPECT_EQ(Notice(), nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "data/StoreFixture.h"
 #include "game/core/LoadingSceneController.h"
+#include "game/data/LevelData.h"
 #include "game/scenes/LoadingScene.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/ui/Image.h"
@@ -28,6 +29,8 @@ protected:
         engine.Scenes().Register("Other", [](engine::Scene&) {});
         AddNeighbours();
         store = &StartStore();
+        // A record made in memory, as after Play, so a change that asks for saving has one to write.
+        store->gameData = GameData(store->itemsData, {}, {}, 0.0, {});
         loader = engine.CreateObject("SceneController")->AddComponent<SceneController>();
         engine.Step();
     }

@@ -153,6 +153,9 @@ TEST(ConfigRecords, UnreadableTextsAreRefusedWithALogLine)
         {"segment ends out of order", RestaurantText(R"(,"levelProgressLock":[10,5])"), "levelProgressLock"},
         {"a recipe that is not its sum", RestaurantText(R"(,"foods":[{"foodId":99,"ingredientIds":[101]}])"),
          "not the sum"},
+        // Two ids near the int limit: their sum is no int, whatever it would wrap to.
+        {"a recipe whose sum passes the int limit",
+         RestaurantText(R"(,"foods":[{"foodId":-1296,"ingredientIds":[2147483000,2147483000]}])"), "not the sum"},
         {"two machine work times",
          RestaurantText(R"(,"machines":[{"id":5,"workTimes":[1,2],"upgradePrices":[1,2,3],)"
                         R"("rewardExps":[1,2,3]}])"),

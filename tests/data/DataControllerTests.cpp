@@ -89,6 +89,30 @@ TEST_F(DataControllerTest, ARemoteTextThatIsNoRecordFallsBackToTheBuiltInOne)
     EXPECT_TRUE(log.Contains("res_config_1 cannot be read as a restaurant"));
 }
 
+TEST_F(DataControllerTest, ARemoteRestaurantNamingAnotherNumberIsNotUsed)
+{
+    std::string asSecond = ReadResource("RestaurantsData/res_config_1");
+    asSecond.replace(asSecond.find("\"id\":1,"), 7, "\"id\":2,");
+    BackEnd().SetActiveValue("res_config_1", asSecond);
+    std::string asFirstEvent = ReadResource("Events/RestaurantsData/res_config_51");
+    asFirstEvent.replace(asFirstEvent.find("\"id\":51,"), 8, "\"id\":52,");
+    BackEnd().SetActiveValue("res_config_51", asFirstEvent);
+    DataController& store = StartStore();
+    game::EventDataController& events = StartEventStore();
+
+    store.LoadLocalData();
+    events.LoadData();
+
+    // The built-in copies stand in, so restaurant 1 (and level 1-1) stays playable.
+    ASSERT_EQ(store.restaurantDatas.size(), 1u);
+    EXPECT_EQ(store.restaurantDatas[0].id, 1);
+    ASSERT_NE(store.GetRestaurantById(1), nullptr);
+    ASSERT_EQ(events.eventRestaurantDatas.size(), 1u);
+    EXPECT_EQ(events.eventRestaurantDatas[0].id, 51);
+    EXPECT_TRUE(log.Contains("res_config_1 names restaurant 2"));
+    EXPECT_TRUE(log.Contains("res_config_51 names restaurant 52"));
+}
+
 TEST_F(DataControllerTest, RestaurantsAreReadUntilAMissingOrShortText)
 {
     std::string second = ReadResource("RestaurantsData/res_config_1");
@@ -220,12 +244,28 @@ TEST_F(DataControllerTest, SavingStampsLocalTicksAndAdoptingDoesNot)
     EXPECT_EQ(store.gameData.SaveTime, expected);
     EXPECT_EQ(SavedRecord().SaveTime, expected);
 
-    GameData cloud;
-    cloud.gold = 4000;
-    cloud.SaveTime = 17;
+    GameData cloud = GameData::FromJsonText(R"({"gold":4000,"SaveTime":17})");
     ASSERT_TRUE(store.SaveData(cloud));
     EXPECT_EQ(store.gameData.gold, 4000);
     EXPECT_EQ(SavedRecord().SaveTime, 17);
+}
+
+TEST_F(DataControllerTest, ASaveBeforeTheLoadLeavesThePlayersFileAlone)
+{
+    GameData played;
+    played.ReadJson(game::json::Json::parse(R"({"gold":900})"));
+    const std::string bytes = game::SaveFileStream::Encode(played.ToJsonText());
+    WriteDataFile("data.dat", bytes);
+    DataController& store = StartStore();
+
+    // A scene change that saves, before Play loaded anything.
+    EXPECT_FALSE(store.SaveData(false));
+    EXPECT_FALSE(store.SaveData(GameData()));
+
+    EXPECT_EQ(ReadDataFile("data.dat"), bytes);
+    store.LoadLocalData();
+    EXPECT_EQ(store.gameData.gold, 900);
+    EXPECT_TRUE(store.SaveData(false));
 }
 
 TEST_F(DataControllerTest, ClearingAllDataIsForASignedInPlayerOnly)

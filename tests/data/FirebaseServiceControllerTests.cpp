@@ -149,7 +149,9 @@ TEST_F(FirebaseServiceControllerTest, FailedFetchIsLoggedAndStillOpensLoginOnce)
     RunStartUp();
     StepSeconds(1.0f);
 
-    EXPECT_TRUE(log.Contains("cant fetch remote config"));
+    // An offline start is expected: an info line, not an error.
+    EXPECT_TRUE(log.Contains("info: cant fetch remote config"));
+    EXPECT_FALSE(log.Contains("error: "));
     EXPECT_EQ(backEnd->ActivateCount(), 0);
     EXPECT_EQ(loginLoads, 1);
 }

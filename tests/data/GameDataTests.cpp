@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -203,6 +205,43 @@ TEST_F(GameDataTest, ReadValuesAreClampedLikeTheSetters)
         ASSERT_EQ(read.levelStates.size(), 1u);
         EXPECT_EQ(read.levelStates[0].level, row.stageCount);
         EXPECT_EQ(read.energy, row.energy);
+    }
+}
+
+TEST_F(GameDataTest, NumbersOutOfRangeSaturateToTheirField)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Row {
+        const char* name;
+        const char* json;
+        int gold;
+        int energy;
+        std::int64_t saveTime;
+        int quantity;
+    };
+    const Row rows[] = {
+        {"a float above int", R"({"gold":3e9,"energy":3e9,"SaveTime":1e30,"itemStates":[{"id":1,"quantity":3e9}]})",
+         kMax, GameData::kMaxEnergy, std::numeric_limits<std::int64_t>::max(), kMax},
+        {"a float below int", R"({"gold":-3e9,"energy":-3e9,"SaveTime":-1e30,"itemStates":[{"id":1,"quantity":-3e9}]})",
+         kMin, 0, std::numeric_limits<std::int64_t>::min(), kMin},
+        {"a huge unsigned integer",
+         R"({"gold":18446744073709551615,"energy":18446744073709551615,"SaveTime":18446744073709551615,)"
+         R"("itemStates":[{"id":1,"quantity":18446744073709551615}]})",
+         kMax, GameData::kMaxEnergy, std::numeric_limits<std::int64_t>::max(), kMax},
+        {"an integer above int",
+         R"({"gold":5000000000,"energy":2,"SaveTime":7,"itemStates":[{"id":1,"quantity":-5000000000}]})", kMax, 2, 7,
+         kMin},
+        {"a fraction", R"({"gold":12.9,"energy":-1.5,"SaveTime":3.7,"itemStates":[{"id":1,"quantity":-2.9}]})", 12, 0,
+         3, -2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const GameData read = GameData::FromJsonText(row.json);
+        EXPECT_EQ(read.gold, row.gold);
+        EXPECT_EQ(read.energy, row.energy);
+        EXPECT_EQ(read.SaveTime, row.saveTime);
+        EXPECT_EQ(read.GetItemQuantity(1), row.quantity);
     }
 }
 

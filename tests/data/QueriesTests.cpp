@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -423,6 +424,29 @@ TEST_F(QueriesTest, WithoutACurrentRestaurantKitchenQueriesAnswerNeutralValues)
     EXPECT_TRUE(Store().GetAllUpgradeableMachines().empty());
     EXPECT_EQ(Store().GetRecommendUpgradeId(), -1);
     EXPECT_TRUE(log.Contains("No configured restaurant -1 is current"));
+}
+
+TEST_F(QueriesTest, AQuestionAskedEveryFrameLogsItsWarningOnce)
+{
+    auto count = [this](const std::string& text) {
+        const auto lines = log.Lines();
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != l.npos; });
+    };
+    Store().currentChapter = 7;  // a restaurant the configuration lost
+    for (int frame = 0; frame < 100; ++frame) {
+        Store().IsIngredientUnlocked(101, 1);
+        Store().GetMachineCount(5);
+    }
+    EXPECT_EQ(count("No configured restaurant 7 is current; the ingredient unlock"), 1);
+    EXPECT_EQ(count("No configured restaurant 7 is current; the machine count"), 1);
+
+    Store().currentChapter = 1;
+    for (int frame = 0; frame < 100; ++frame) {
+        Store().IsIngredientUnlocked(999, 1);
+        Store().IsMachineUnlocked(998, 1);
+    }
+    EXPECT_EQ(count("has no ingredient 999"), 1);
+    EXPECT_EQ(count("has no machine 998"), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "data/StoreFixture.h"
@@ -142,21 +143,37 @@ TEST_F(SaveFileTest, UnreadableFilesAreMovedAsideAndANewSaveIsWritten)
         {"JSON that is no record", SaveFileStream::Encode("[1,2,3]")},
     };
     DataController& store = StartStore();
+    // A damaged file of an earlier run may be the one that held the real progress: it is never replaced.
+    WriteDataFile("data.dat.bad", "older damage");
+    int copy = 1;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        // A .bad file of an earlier failure is replaced.
-        WriteDataFile("data.dat.bad", "older damage");
         WriteDataFile("data.dat", row.bytes);
         log.Clear();
         store.gameData.gold = 999;
 
         store.LoadLocalData();
 
-        EXPECT_EQ(ReadDataFile("data.dat.bad"), row.bytes);
-        EXPECT_TRUE(log.Contains("moved aside to data.dat.bad"));
+        const std::string aside = "data.dat.bad." + std::to_string(++copy);
+        EXPECT_EQ(ReadDataFile(aside), row.bytes);
+        EXPECT_TRUE(log.Contains("moved aside to " + aside));
         EXPECT_EQ(store.gameData.gold, 0);
         EXPECT_EQ(ReadRecordBytes(ReadDataFile("data.dat")).ToJsonText(), store.gameData.ToJsonText());
     }
+    EXPECT_EQ(ReadDataFile("data.dat.bad"), "older damage");
+}
+
+TEST_F(SaveFileTest, GoldBeyondItsRangeLoadsAsTheLargestGold)
+{
+    WriteDataFile("data.dat", SaveFileStream::Encode(R"({"gold":3e9,"ruby":-3e9,"xp":18446744073709551615})"));
+
+    DataController& store = LoadedStore();
+
+    EXPECT_EQ(store.Gold(), std::numeric_limits<int>::max());
+    EXPECT_EQ(store.Ruby(), std::numeric_limits<int>::min());
+    EXPECT_EQ(store.Experience(), std::numeric_limits<int>::max());
+    ASSERT_TRUE(store.SaveData(false));
+    EXPECT_EQ(ReadRecordBytes(ReadDataFile("data.dat")).gold, std::numeric_limits<int>::max());
 }
 
 TEST_F(SaveFileTest, TrailingBytesOfALongerOldFileAreIgnored)

@@ -115,6 +115,55 @@ TEST_F(FilesTest, MoveAsideReplacesAnOlderFile)
     EXPECT_EQ(m_files.ReadFile(aside), "damaged again");
 }
 
+TEST_F(FilesTest, KeepAsideGivesEveryDamagedFileANameOfItsOwn)
+{
+    const fs::path path = m_files.DataPath("data.dat");
+    const char* contents[] = {"first damage", "second damage", "third damage"};
+    const char* expected[] = {"data.dat.bad", "data.dat.bad.2", "data.dat.bad.3"};
+    for (std::size_t i = 0; i < std::size(contents); ++i) {
+        SCOPED_TRACE(contents[i]);
+        WriteText(path, contents[i]);
+        EXPECT_EQ(m_files.KeepAside(path), m_files.DataPath(expected[i]));
+        EXPECT_FALSE(m_files.Exists(path));
+    }
+    for (std::size_t i = 0; i < std::size(contents); ++i) {
+        EXPECT_EQ(m_files.ReadFile(m_files.DataPath(expected[i])), contents[i]);
+    }
+    EXPECT_EQ(m_files.TakeKeptAside(), (std::vector<std::string>{"data.dat.bad", "data.dat.bad.2", "data.dat.bad.3"}));
+    EXPECT_TRUE(m_files.TakeKeptAside().empty());
+    EXPECT_TRUE(m_files.KeepAside(m_files.DataPath("missing.dat")).empty());
+}
+
+TEST_F(FilesTest, StaleTemporaryFilesOfInterruptedWritesAreRemoved)
+{
+    const struct {
+        const char* name;
+        bool removed;
+    } rows[] = {
+        {"data.dat.tmp.Ab3xY9", true},
+        {"event_data.dat.tmp.000000", true},
+        {"settings.json.tmp.zzzzzz", true},
+        {"data.dat", false},
+        {"data.dat.bad", false},
+        {"data.dat.tmp.abc", false},     // not six characters
+        {"data.dat.tmp.ab-cd!", false},  // not what mkstemp makes
+        {"notes.tmp.txt", false},
+        {".tmp.abcdef", false},  // no name in front
+    };
+    for (const auto& row : rows) {
+        WriteText(m_files.DataPath(row.name), "x");
+    }
+    fs::create_directories(m_files.DataPath("folder.tmp.abcdef"));
+
+    EXPECT_EQ(m_files.RemoveStaleTemporaryFiles(), 3);
+
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(m_files.Exists(m_files.DataPath(row.name)), !row.removed);
+    }
+    EXPECT_TRUE(m_files.Exists(m_files.DataPath("folder.tmp.abcdef")));
+}
+
 TEST_F(FilesTest, MissingFilesReadAsNothingAndRemoveAsDone)
 {
     const fs::path path = m_files.DataPath("nothing.json");

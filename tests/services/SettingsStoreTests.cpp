@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
+#include <sys/stat.h>
 
 namespace services {
 namespace {
@@ -166,10 +167,11 @@ TEST_F(SettingsStoreTest, FailedSaveKeepsTheOldFileAndRetriesAfterTheNextChange)
 TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty)
 {
     const char* damaged[] = {"{\"coins\": 5", "[1, 2, 3]", "\"just text\"", ""};
-    for (const char* text : damaged) {
-        SCOPED_TRACE(text);
+    const char* aside[] = {"settings.json.bad", "settings.json.bad.2", "settings.json.bad.3", "settings.json.bad.4"};
+    for (std::size_t i = 0; i < std::size(damaged); ++i) {
+        SCOPED_TRACE(damaged[i]);
         m_store.reset();
-        WriteSettingsFile(text);
+        WriteSettingsFile(damaged[i]);
         engine::LogCapture log;
 
         m_store = std::make_unique<SettingsStore>(m_files);
@@ -177,11 +179,67 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty)
         EXPECT_FALSE(m_store->HasKey("coins"));
         EXPECT_TRUE(log.Contains("damaged"));
         EXPECT_FALSE(m_files.Exists(m_store->FilePath()));
-        EXPECT_EQ(m_files.ReadFile(m_files.DataPath("settings.json.bad")), text);
+        // Each damaged file is kept under its own name; none replaces an earlier one.
+        EXPECT_TRUE(log.Contains(aside[i]));
+        for (std::size_t j = 0; j <= i; ++j) {
+            EXPECT_EQ(m_files.ReadFile(m_files.DataPath(aside[j])), damaged[j]);
+        }
     }
     m_store->SetInt("coins", 1);
     EXPECT_TRUE(m_store->Save());
     EXPECT_EQ(Reload()->GetInt("coins"), 1);
+}
+
+TEST_F(SettingsStoreTest, AFileThatExistsButCannotBeReadIsNeverOverwritten)
+{
+    struct Row {
+        const char* name;
+        void (*make)(const std::filesystem::path&);
+    };
+    const Row rows[] = {
+        {"a FIFO", [](const std::filesystem::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a folder", [](const std::filesystem::path& path) { std::filesystem::create_directory(path); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_store.reset();
+        const std::filesystem::path path = m_files.DataPath("settings.json");
+        std::filesystem::remove_all(path);
+        m_files.EnsureDataDirectory();
+        row.make(path);
+        engine::LogCapture log;
+
+        m_store = std::make_unique<SettingsStore>(m_files);
+        m_store->SetInt("LOGIN_TYPE", 2);
+
+        EXPECT_TRUE(m_store->WritesBlocked());
+        EXPECT_FALSE(m_store->Save());
+        m_store->SetInt("LOGIN_TYPE", 1);
+        EXPECT_FALSE(m_store->Flush());
+        EXPECT_FALSE(std::filesystem::is_regular_file(path));
+        EXPECT_TRUE(log.Contains("exists but cannot be read"));
+        EXPECT_FALSE(m_files.Exists(m_files.DataPath("settings.json.bad")));
+        m_store.reset();  // the destructor's flush writes nothing either
+        EXPECT_FALSE(std::filesystem::is_regular_file(path));
+    }
+}
+
+TEST_F(SettingsStoreTest, NumbersBeyondTheirRangeSaturateOrAreDroppedButNeverWrap)
+{
+    m_store.reset();
+    WriteSettingsFile(R"({"event_time_stamp": 1e39, "low": -1e39, "huge_unsigned": 18446744073709551615})");
+
+    auto store = Reload();
+
+    EXPECT_EQ(store->GetFloat("event_time_stamp"), std::numeric_limits<float>::max());
+    EXPECT_EQ(store->GetFloat("low"), std::numeric_limits<float>::lowest());
+    EXPECT_FALSE(store->HasKey("huge_unsigned"));
+    ASSERT_TRUE(store->Save());
+    store.reset();
+    // Saved as numbers, so the next run reads them again instead of dropping a null.
+    auto again = Reload();
+    EXPECT_EQ(again->GetFloat("event_time_stamp"), std::numeric_limits<float>::max());
+    EXPECT_EQ(again->GetFloat("low"), std::numeric_limits<float>::lowest());
 }
 
 TEST_F(SettingsStoreTest, ValuesOfOtherKindsAreDroppedOneByOne)

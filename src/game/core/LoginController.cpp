@@ -1,13 +1,53 @@
 #include "game/core/LoginController.h"
 
+#include <string>
+
 #include "game/core/SceneController.h"
 #include "game/data/DataController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/services/Device.h"
+#include "platform/services/Files.h"
+#include "platform/services/Localization.h"
 #include "platform/services/SettingsStore.h"
 
 namespace game {
+
+namespace {
+
+// Under the Play button, inside the 16:9 canvas.
+constexpr engine::Vec2 kNoticePosition{0.0f, -305.0f};
+constexpr engine::Vec2 kNoticeSize{1100.0f, 60.0f};
+constexpr int kNoticeFontSize = 26;
+constexpr engine::Color kNoticeColor = engine::Color::Hex(0x9A2A1F);
+
+}  // namespace
+
+void LoginController::Start()
+{
+    ShowKeptAsideNotice();
+}
+
+void LoginController::ShowKeptAsideNotice()
+{
+    const auto* files = GetEngine().Service<services::Files>();
+    // Taken, so the player is told once however often the screen opens.
+    if (!files || files->TakeKeptAside().empty()) {
+        return;
+    }
+    const auto* localization = GetEngine().Service<services::Localization>();
+    engine::Object* object = GetObject().CreateChild(std::string(kNoticeName));
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    rect->sizeDelta = kNoticeSize;
+    rect->SetAnchoredPosition(kNoticePosition);
+    auto* label = object->AddComponent<engine::Text>();
+    label->text = localization ? localization->Get(kNoticeKey) : std::string(kNoticeKey);
+    label->fontSize = kNoticeFontSize;
+    label->color = kNoticeColor;
+}
 
 void LoginController::OnBtnPlayClick()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Sequence.h"
 
@@ -8,16 +10,25 @@ namespace game {
 // The Play button of "Login": completes the first-run account set-up and hands over to the progress store,
 // whose loading ends by opening the main menu or the first level. It acts once per scene. A press while the
 // change that opened "Login" is still finishing waits for the loader, which would refuse the scene request.
+//
+// When files were kept aside as unreadable since start, the screen says so once, under the button.
 class LoginController : public engine::Component {
 public:
+    static constexpr std::string_view kNoticeName = "KeptAsideNotice";
+    static constexpr std::string_view kNoticeKey = "login_save_kept_aside";
+
     // The Play button has been handled.
     bool isClicked = false;
 
     void OnBtnPlayClick();
 
+protected:
+    void Start() override;
+
 private:
     void Play();
     engine::Sequence IEPlayWhenLoaded();
+    void ShowKeptAsideNotice();
 };
 
 }  // namespace game

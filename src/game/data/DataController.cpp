@@ -105,6 +105,8 @@ void DataController::Start()
     currentChapter = -1;
     if (const auto* files = GetEngine().Service<services::Files>()) {
         m_saveFile.Bind(*files);
+        // A damaged save is found now, before the login screen, so the player hears of it there.
+        m_saveFile.Check(*files, [](const std::string& text) { GameData::FromJsonText(text); });
     } else {
         LOG_ERROR << "No file service; the progress store keeps progress in memory only";
     }

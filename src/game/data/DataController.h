@@ -152,6 +152,8 @@ private:
     void ReadItems();
     // Reads the save file into gameData, or starts a new save when it cannot be read.
     void LoadSaveFile();
+    // Fills an empty user id after a load: the id the login step handed over, else a guest's device id.
+    void GiveUserID();
     bool WriteSaveFile();
     GameData BuildNewSave() const;
     AchivementDatas DefaultAchievements() const;

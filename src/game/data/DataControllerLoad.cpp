@@ -10,7 +10,9 @@
 #include "game/retention/AchivementController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/services/Device.h"
 #include "platform/services/Files.h"
+#include "platform/services/SettingsStore.h"
 
 namespace game {
 
@@ -96,13 +98,13 @@ std::vector<RestaurantData> DataController::ReadRestaurants() const
         if (!text || text->size() <= FirebaseServiceController::kMinRestaurantTextLength) {
             break;
         }
-        std::optional<RestaurantData> record = RestaurantData::FromJson(*text, key);
+        std::optional<RestaurantData> record = RestaurantData::FromJsonForKey(*text, key, n);
         if (!record) {
             LOG_WARNING << "Configuration " << key << " cannot be read as a restaurant; reading the built-in text";
             const std::optional<std::string> builtIn =
                 FirebaseServiceController::GetRestaurantData(engine, key, Source::BuiltIn);
             if (builtIn && builtIn->size() > FirebaseServiceController::kMinRestaurantTextLength) {
-                record = RestaurantData::FromJson(*builtIn, key);
+                record = RestaurantData::FromJsonForKey(*builtIn, key, n);
             }
         }
         if (!record) {
@@ -170,25 +172,47 @@ void DataController::LoadSaveFile()
     }
     if (outcome == SaveFile::LoadOutcome::NewSaveInMemory) {
         gameData = BuildNewSave();
+    }
+    GiveUserID();
+}
+
+void DataController::GiveUserID()
+{
+    if (!gameData.userID.empty()) {
         return;
     }
-    // The login step hands a guest's device id over before loading; keep it when the file has none.
-    if (gameData.userID.empty() && !m_handedUserID.empty()) {
+    // The login step hands a guest's device id over before loading; keep it when the record has none.
+    if (!m_handedUserID.empty()) {
         gameData.userID = m_handedUserID;
+        return;
+    }
+    // A guest is known by the device's id, also after a new save replaced a damaged one.
+    const auto* settings = GetEngine().Service<services::SettingsStore>();
+    const int loginType = settings ? settings->GetInt(kLoginTypeKey, kLoginTypeGuest) : kLoginTypeGuest;
+    if (loginType != kLoginTypeGuest) {
+        return;
+    }
+    if (const auto* device = GetEngine().Service<services::Device>()) {
+        gameData.userID = device->UniqueIdentifier();
+    } else {
+        LOG_WARNING << "No device service; the guest's record keeps an empty user id";
     }
 }
 
 void DataController::ResetData()
 {
     gameData = BuildNewSave();
-    if (!m_handedUserID.empty()) {
-        gameData.userID = m_handedUserID;
-    }
+    GiveUserID();
     SaveData(false);
 }
 
 bool DataController::WriteSaveFile()
 {
+    if (!gameData.IsLoadedOrMade()) {
+        // Before Play the store holds only a placeholder; writing it would wipe the player's save.
+        LOG_WARNING << "Not saving " << kSaveFileName << ": no record was loaded or made yet; the file is kept";
+        return false;
+    }
     const auto* files = GetEngine().Service<services::Files>();
     if (!files) {
         LOG_ERROR << "No file service; " << kSaveFileName << " is not written";

@@ -61,6 +61,8 @@ void EventDataController::Start()
     }
     if (const auto* files = GetEngine().Service<services::Files>()) {
         m_saveFile.Bind(*files);
+        // Before the weekly reset can write over it, and before the login screen tells the player.
+        m_saveFile.Check(*files, [](const std::string& text) { GameData::FromJsonText(text); });
     } else {
         LOG_ERROR << "No file service; the event store keeps progress in memory only";
     }
@@ -136,14 +138,14 @@ std::vector<RestaurantData> EventDataController::ReadEventRestaurants() const
         if (!text || text->size() <= FirebaseServiceController::kMinRestaurantTextLength) {
             break;
         }
-        std::optional<RestaurantData> record = RestaurantData::FromJson(*text, key);
+        std::optional<RestaurantData> record = RestaurantData::FromJsonForKey(*text, key, n);
         if (!record) {
             LOG_WARNING << "Event configuration " << key
                         << " cannot be read as a restaurant; reading the built-in text";
             const std::optional<std::string> builtIn =
                 FirebaseServiceController::GetEventRestaurantData(engine, key, Source::BuiltIn);
             if (builtIn && builtIn->size() > FirebaseServiceController::kMinRestaurantTextLength) {
-                record = RestaurantData::FromJson(*builtIn, key);
+                record = RestaurantData::FromJsonForKey(*builtIn, key, n);
             }
         }
         if (!record) {
@@ -189,6 +191,11 @@ void EventDataController::LoadData()
 
 bool EventDataController::SaveData()
 {
+    if (!gameData.IsLoadedOrMade()) {
+        // Before the load the store holds only a placeholder; writing it would wipe the event progress.
+        LOG_WARNING << "Not saving " << kSaveFileName << ": no event record was loaded or made yet; the file is kept";
+        return false;
+    }
     const auto* files = GetEngine().Service<services::Files>();
     if (!files) {
         LOG_ERROR << "No file service; " << kSaveFileName << " is not written";
@@ -199,9 +206,15 @@ bool EventDataController::SaveData()
 
 void EventDataController::OnApplicationQuit()
 {
-    if (!m_passive) {
-        SaveData();
+    if (m_passive) {
+        return;
     }
+    // A run that quits before Play never loaded the event record: the file keeps what it holds.
+    if (!gameData.IsLoadedOrMade()) {
+        LOG_DEBUG << "Quitting before the event record was loaded; " << kSaveFileName << " is left as it is";
+        return;
+    }
+    SaveData();
 }
 
 // --- Event-only operations ---------------------------------------------------

@@ -196,8 +196,9 @@ engine::Sequence FirebaseServiceController::IEInitialise()
     co_await fetched;
 
     if (fetch->isFaulted) {
-        LOG_ERROR << "cant fetch remote config";
-        LOG_ERROR << fetch->error;
+        // Offline, or no back end set up: the built-in tables are the expected state, not an error.
+        LOG_INFO << "cant fetch remote config";
+        LOG_INFO << fetch->error;
     } else if (services::BackEnd* current = GetEngine().Service<services::BackEnd>()) {
         current->ActivateAsync();
     }

@@ -1,7 +1,10 @@
 #include "game/data/GameData.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "game/data/ItemsData.h"
 #include "game/data/LevelData.h"
@@ -124,6 +127,13 @@ std::vector<IngredientState> IngredientCandidates(const std::vector<RestaurantDa
     return result;
 }
 
+// One number for a level's (chapter, id) pair.
+std::uint64_t LevelKey(int chapter, int levelId)
+{
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(chapter)) << 32) |
+           static_cast<std::uint32_t>(levelId);
+}
+
 // Puts the last saved state of each candidate's id in the candidate's place.
 template <typename State>
 void TakeSavedStates(std::vector<State>& candidates, const std::vector<State>& saved)
@@ -141,6 +151,7 @@ void TakeSavedStates(std::vector<State>& candidates, const std::vector<State>& s
 
 GameData::GameData(const ItemsData& itemsData, const std::vector<RestaurantData>& restaurantDatas,
                    const std::vector<LevelData>& levelDatas, double now, AchivementDatas defaultAchievements)
+    : m_loadedOrMade(true)
 {
     gameResultRecords.assign(kResultCount, kEmptyResult);
     keyBoxChapter = 1;
@@ -186,32 +197,30 @@ void GameData::UpdateGameData(const ItemsData& itemsData, const std::vector<Rest
         ingredientStates = std::move(ingredients);
     }
 
-    // Levels: drop chapter-0 states and repeats first; they come from old broken saves.
+    // Levels: drop chapter-0 states and repeats first; they come from old broken saves. The
+    // record may come from outside with any number of states, so the check is one pass.
     std::vector<LevelState> kept;
     kept.reserve(levelStates.size());
+    std::unordered_set<std::uint64_t> seen;
+    seen.reserve(levelStates.size());
     for (const LevelState& state : levelStates) {
-        if (state.chapterId == 0) {
-            continue;
-        }
-        const bool repeated = std::any_of(kept.begin(), kept.end(), [&](const LevelState& other) {
-            return other.chapterId == state.chapterId && other.id == state.id;
-        });
-        if (!repeated) {
+        if (state.chapterId != 0 && seen.insert(LevelKey(state.chapterId, state.id)).second) {
             kept.push_back(state);
         }
     }
     levelStates = std::move(kept);
     if (levelStates.size() < levelDatas.size()) {
+        // After the cleaning each level has one saved state at most.
+        std::unordered_map<std::uint64_t, const LevelState*> saved;
+        saved.reserve(levelStates.size());
+        for (const LevelState& state : levelStates) {
+            saved.emplace(LevelKey(state.chapterId, state.id), &state);
+        }
         std::vector<LevelState> fresh;
         fresh.reserve(levelDatas.size());
         for (const LevelData& level : levelDatas) {
-            LevelState candidate(level.chapter, level.id);
-            for (const LevelState& state : levelStates) {
-                if (state.chapterId == candidate.chapterId && state.id == candidate.id) {
-                    candidate = state;
-                }
-            }
-            fresh.push_back(candidate);
+            const auto it = saved.find(LevelKey(level.chapter, level.id));
+            fresh.push_back(it != saved.end() ? *it->second : LevelState(level.chapter, level.id));
         }
         levelStates = std::move(fresh);
     }
@@ -481,6 +490,7 @@ void GameData::SetRestaurantRewarded(int chapterId)
 
 void GameData::ReadJson(const json::Json& j)
 {
+    m_loadedOrMade = true;
     json::Read(j, "xp", xp);
     json::Read(j, "gold", gold);
     json::Read(j, "ruby", ruby);

@@ -132,7 +132,8 @@ public:
     int keyBoxChapter = 0;
     int subscribed = 0;
 
-    // An empty record, as the reader starts from before it fills fields by key.
+    // An empty record, as the reader starts from before it fills fields by key. Until it is
+    // read it is a placeholder: no store writes it over a save file.
     GameData() = default;
     // A new save built from the configuration. `now` is the store's time base; the
     // achievement list is the achievement service's default list, all at zero.
@@ -186,6 +187,10 @@ public:
     bool HasRestaurantRewarded(int chapterId) const;
     void SetRestaurantRewarded(int chapterId);
 
+    // True once the record was built from the configuration or read from JSON; a store
+    // that never loaded nor made its record holds a placeholder and must not save it.
+    bool IsLoadedOrMade() const { return m_loadedOrMade; }
+
     // --- JSON form ---
     void ReadJson(const json::Json& j);
     void WriteJson(json::Json& j) const;
@@ -196,6 +201,7 @@ public:
 
 private:
     int m_playerTier = 0;
+    bool m_loadedOrMade = false;
 };
 
 }  // namespace game

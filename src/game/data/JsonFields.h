@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -42,12 +43,37 @@ inline void WrongType(std::string_view key, const char* expected)
     LOG_WARNING << "JSON field \"" << key << "\" is not " << expected << "; its default is kept";
 }
 
+// Truncates toward zero and saturates to T's range, so an out-of-range number never wraps
+// and never reaches an undefined float-to-int cast. NaN has no integer: nullopt.
+template <typename T>
+std::optional<T> SaturatingTrunc(double raw)
+{
+    if (std::isnan(raw)) {
+        return std::nullopt;
+    }
+    // Both bounds are powers of two (or zero), so they are exact in a double.
+    constexpr double lo = static_cast<double>(std::numeric_limits<T>::min());
+    constexpr double hiExclusive = (static_cast<double>(std::numeric_limits<T>::max() / 2) + 1.0) * 2.0;
+    const double t = std::trunc(raw);
+    if (t <= lo) {
+        return std::numeric_limits<T>::min();
+    }
+    if (t >= hiExclusive) {
+        return std::numeric_limits<T>::max();
+    }
+    return static_cast<T>(t);
+}
+
 template <typename T>
 bool ReadValue(const Json& value, std::string_view key, T& out)
 {
     if constexpr (std::is_same_v<T, bool>) {
         if (value.is_boolean()) {
             out = value.get<bool>();
+            return true;
+        }
+        if (value.is_number_unsigned()) {
+            out = value.get<unsigned long long>() != 0;
             return true;
         }
         if (value.is_number_integer()) {
@@ -57,22 +83,23 @@ bool ReadValue(const Json& value, std::string_view key, T& out)
         WrongType(key, "a boolean");
         return false;
     } else if constexpr (std::is_integral_v<T>) {
-        constexpr long long lo = static_cast<long long>(std::numeric_limits<T>::min());
-        constexpr long long hi = static_cast<long long>(std::numeric_limits<T>::max());
+        // Unsigned first: a value above the signed range would wrap when read as long long.
+        if (value.is_number_unsigned()) {
+            const unsigned long long raw = value.get<unsigned long long>();
+            constexpr auto hi = static_cast<unsigned long long>(std::numeric_limits<T>::max());
+            out = raw > hi ? std::numeric_limits<T>::max() : static_cast<T>(raw);
+            return true;
+        }
         if (value.is_number_integer()) {
             const long long raw = value.get<long long>();
+            constexpr long long lo = static_cast<long long>(std::numeric_limits<T>::min());
+            constexpr long long hi = static_cast<long long>(std::numeric_limits<T>::max());
             out = static_cast<T>(raw < lo ? lo : (raw > hi ? hi : raw));
             return true;
         }
         if (value.is_number_float()) {
-            const double raw = std::trunc(value.get<double>());
-            if (std::isfinite(raw)) {
-                // Casting a number outside the type is undefined: saturate as above. `past` is the first
-                // whole number beyond the type (2^31, 2^63), which a double holds exactly.
-                constexpr double past = static_cast<double>(hi) + 1.0;
-                out = raw < static_cast<double>(lo) ? static_cast<T>(lo)
-                      : raw >= past                 ? static_cast<T>(hi)
-                                                    : static_cast<T>(raw);
+            if (const std::optional<T> saturated = SaturatingTrunc<T>(value.get<double>())) {
+                out = *saturated;
                 return true;
             }
         }
@@ -80,7 +107,15 @@ bool ReadValue(const Json& value, std::string_view key, T& out)
         return false;
     } else if constexpr (std::is_floating_point_v<T>) {
         if (value.is_number()) {
-            out = value.get<T>();
+            const double raw = value.get<double>();
+            if (std::isnan(raw)) {
+                WrongType(key, "a number");
+                return false;
+            }
+            // A double beyond a float's range saturates rather than becoming infinite.
+            constexpr double lo = static_cast<double>(std::numeric_limits<T>::lowest());
+            constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
+            out = static_cast<T>(std::clamp(raw, lo, hi));
             return true;
         }
         WrongType(key, "a number");

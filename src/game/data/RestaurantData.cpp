@@ -75,6 +75,16 @@ std::optional<RestaurantData> RestaurantData::FromJson(std::string_view text, st
     return config::ReadRecord<RestaurantData>(text, source);
 }
 
+std::optional<RestaurantData> RestaurantData::FromJsonForKey(std::string_view text, std::string_view key, int number)
+{
+    std::optional<RestaurantData> record = FromJson(text, key);
+    if (record && record->id != number) {
+        LOG_WARNING << "Configuration " << key << " names restaurant " << record->id << "; it is not used";
+        return std::nullopt;
+    }
+    return record;
+}
+
 void RestaurantData::ReadJson(const json::Json& object)
 {
     json::Read(object, "id", id);
@@ -167,7 +177,8 @@ std::vector<std::string> RestaurantData::Problems() const
         if (food.ingredientIds.empty() || food.Type() > kMaxFoodIngredients) {
             problems.push_back(name + " needs 1 to 4 ingredients, has " + std::to_string(food.Type()));
         }
-        // The merge rule finds recipes by the sum of their ingredient ids; summed wide, as remote ids may be huge.
+        // The merge rule finds recipes by the sum of their ingredient ids.
+        // Summed wide: ids from outside may be near the int limit.
         const long long sum = std::accumulate(food.ingredientIds.begin(), food.ingredientIds.end(), 0LL);
         if (sum != food.foodId) {
             problems.push_back(name + " is not the sum of its ingredient ids (" + std::to_string(sum) + ")");

@@ -42,6 +42,10 @@ struct RestaurantData {
     // Reads a whole configuration text. nullopt, with a log line naming `source`, when the text is not
     // a JSON object or breaks one of the rules of Problems(), so a caller can fall back to the built-in copy.
     static std::optional<RestaurantData> FromJson(std::string_view text, std::string_view source = "restaurant");
+    // FromJson for the text under the key of restaurant `number` ("res_config_" + number): a record
+    // naming another restaurant is refused too, so no restaurant can stand in for another and leave
+    // its own number unconfigured.
+    static std::optional<RestaurantData> FromJsonForKey(std::string_view text, std::string_view key, int number);
     void ReadJson(const json::Json& object);
     void WriteJson(json::Json& object) const;
     // Broken rules of the record and its machines and ingredients, one text each; empty when sound.

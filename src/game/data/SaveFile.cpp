@@ -1,5 +1,8 @@
 #include "game/data/SaveFile.h"
 
+#include <exception>
+#include <filesystem>
+
 #include "game/data/SaveFileStream.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Files.h"
@@ -63,12 +66,34 @@ SaveFile::LoadOutcome SaveFile::Load(const services::Files& files,
     return LoadOutcome::Loaded;
 }
 
+void SaveFile::Check(const services::Files& files, const std::function<void(const std::string&)>& validate)
+{
+    const ReadResult read = Read(files);
+    switch (read.status) {
+    case ReadStatus::Missing:
+        return;
+    case ReadStatus::Unopenable:
+        BlockWrites(read.error);
+        return;
+    case ReadStatus::Damaged:
+        MoveAside(files, read.error);
+        return;
+    case ReadStatus::Read:
+        break;
+    }
+    try {
+        validate(read.text);
+    } catch (const std::exception& error) {
+        MoveAside(files, error.what());
+    }
+}
+
 void SaveFile::MoveAside(const services::Files& files, std::string_view reason)
 {
-    const std::string aside = m_path + std::string(kDamagedSuffix);
-    if (files.MoveAside(m_path, aside)) {
-        LOG_ERROR << m_fileName << " could not be read (" << reason << "); it was moved aside to " << m_fileName
-                  << kDamagedSuffix << " and a new save is started";
+    const std::filesystem::path aside = files.KeepAside(m_path);
+    if (!aside.empty()) {
+        LOG_ERROR << m_fileName << " could not be read (" << reason << "); it was moved aside to "
+                  << aside.filename().string() << " and a new save is started";
         return;
     }
     BlockWrites("it could not be read and could not be moved aside");
@@ -76,6 +101,9 @@ void SaveFile::MoveAside(const services::Files& files, std::string_view reason)
 
 void SaveFile::BlockWrites(std::string_view reason)
 {
+    if (m_blocked) {
+        return;
+    }
     m_blocked = true;
     LOG_ERROR << m_fileName << " is left untouched for this run (" << reason
               << "); progress is kept in memory only";

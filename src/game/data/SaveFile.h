@@ -17,8 +17,6 @@ namespace game {
 // or cannot be moved aside, is never overwritten during this run.
 class SaveFile {
 public:
-    static constexpr std::string_view kDamagedSuffix = ".bad";
-
     enum class ReadStatus { Read, Missing, Damaged, Unopenable };
     struct ReadResult {
         ReadStatus status = ReadStatus::Missing;
@@ -42,10 +40,14 @@ public:
     // on a record it cannot read). A missing file asks for a new save; a damaged one is moved
     // aside first; one that cannot be opened is kept, and the new save is never written over it.
     LoadOutcome Load(const services::Files& files, const std::function<void(const std::string&)>& adopt);
-    // Moves the damaged file to <name>.bad (replacing an older one) and logs where it went.
-    // When it cannot be moved, later writes are refused so it survives.
+    // Looks at the file ahead of the load, without adopting anything: one that `validate` refuses (by
+    // throwing) or that is no stream is moved aside now, one that cannot be opened is kept, so the
+    // player can be told before playing. A sound file is left for Load.
+    void Check(const services::Files& files, const std::function<void(const std::string&)>& validate);
+    // Keeps the damaged file under a name of its own (Files::KeepAside, never replacing an older
+    // one) and logs where it went. When it cannot be moved, later writes are refused so it survives.
     void MoveAside(const services::Files& files, std::string_view reason);
-    // Refuses every later write during this run, with the reason logged once here.
+    // Refuses every later write during this run, with the reason logged once.
     void BlockWrites(std::string_view reason);
     bool WritesBlocked() const { return m_blocked; }
 

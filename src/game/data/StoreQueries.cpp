@@ -52,10 +52,15 @@ const RestaurantData* StoreQueries::CurrentRestaurant(std::string_view what) con
 {
     const int chapter = CurrentChapter();
     const RestaurantData* restaurant = GetRestaurantById(chapter);
-    if (!restaurant) {
+    if (!restaurant && FirstReport("current " + std::to_string(chapter) + " " + std::string(what))) {
         LOG_WARNING << "No configured restaurant " << chapter << " is current; " << what << " answers a neutral value";
     }
     return restaurant;
+}
+
+bool StoreQueries::FirstReport(std::string key) const
+{
+    return m_reported.insert(std::move(key)).second;
 }
 
 bool StoreQueries::IsRestaurantUnlocked(int id)
@@ -93,7 +98,9 @@ int StoreQueries::GetRestaurantKeyGranted(int chapterId)
     const RestaurantData* restaurant = GetRestaurantById(chapterId);
     if (!restaurant) {
         // Scanning an unknown restaurant would only fill the record with states of levels that do not exist.
-        LOG_WARNING << "Restaurant " << chapterId << " is not configured; it grants no keys";
+        if (FirstReport("keys " + std::to_string(chapterId))) {
+            LOG_WARNING << "Restaurant " << chapterId << " is not configured; it grants no keys";
+        }
         return 0;
     }
     return KeysGranted(*restaurant);
@@ -116,7 +123,9 @@ std::optional<int> StoreQueries::LevelKeyRequirement(int chapter, int levelId)
 {
     LevelDataController* catalogue = LevelDataController::Instance(StoreEngine());
     if (!catalogue) {
-        LOG_WARNING << "No level catalogue; level " << chapter << "-" << levelId << " counts as without its key";
+        if (FirstReport("no catalogue")) {
+            LOG_WARNING << "No level catalogue; levels count as without their key";
+        }
         return std::nullopt;
     }
     return catalogue->GetLevelData(chapter, levelId).key;
@@ -155,7 +164,9 @@ std::optional<std::string> StoreQueries::GetGamePlayScene(int chapter) const
 {
     const RestaurantData* restaurant = GetRestaurantById(chapter);
     if (!restaurant) {
-        LOG_WARNING << "Restaurant " << chapter << " is not configured; it has no gameplay scene";
+        if (FirstReport("scene " + std::to_string(chapter))) {
+            LOG_WARNING << "Restaurant " << chapter << " is not configured; it has no gameplay scene";
+        }
         return std::nullopt;
     }
     return restaurant->sceneName;
@@ -167,7 +178,9 @@ std::vector<int> StoreQueries::GetLevelProgressUnlock(int chapter) const
 {
     const RestaurantData* restaurant = GetRestaurantById(chapter);
     if (!restaurant) {
-        LOG_WARNING << "Restaurant " << chapter << " is not configured; it has no level segments";
+        if (FirstReport("segments " + std::to_string(chapter))) {
+            LOG_WARNING << "Restaurant " << chapter << " is not configured; it has no level segments";
+        }
         return {};
     }
     return restaurant->levelProgressLock;
@@ -270,7 +283,10 @@ bool StoreQueries::IsMachineUnlocked(int machineId, int currentLevel)
     }
     const MachineData* machine = restaurant->GetMachine(machineId);
     if (!machine) {
-        LOG_WARNING << "Restaurant " << restaurant->id << " has no machine " << machineId << "; it counts as locked";
+        if (FirstReport("machine " + std::to_string(restaurant->id) + " " + std::to_string(machineId))) {
+            LOG_WARNING << "Restaurant " << restaurant->id << " has no machine " << machineId
+                        << "; it counts as locked";
+        }
         return false;
     }
     return machine->IsUnlocked(std::max(ReachedLevel(restaurant->id), currentLevel));
@@ -374,8 +390,10 @@ bool StoreQueries::IsIngredientUnlocked(int ingredientId, int currentLevel)
     }
     const IngredientData* ingredient = restaurant->GetIngredient(ingredientId);
     if (!ingredient) {
-        LOG_WARNING << "Restaurant " << restaurant->id << " has no ingredient " << ingredientId
-                    << "; it counts as locked";
+        if (FirstReport("ingredient " + std::to_string(restaurant->id) + " " + std::to_string(ingredientId))) {
+            LOG_WARNING << "Restaurant " << restaurant->id << " has no ingredient " << ingredientId
+                        << "; it counts as locked";
+        }
         return false;
     }
     return ingredient->IsUnlocked(std::max(ReachedLevel(restaurant->id), currentLevel));

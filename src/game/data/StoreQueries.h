@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +27,7 @@ struct RestaurantData;
 // hook below. "The current restaurant" is GetRestaurantById(CurrentChapter()).
 //
 // Lookups never fail: an unknown restaurant, machine or ingredient logs one line
-// and answers a neutral value (level 1, count 0, time 0, name "", false); the
+// (once per restaurant, id and question) and answers a neutral value (level 1, count 0, time 0, name "", false); the
 // level scans of a restaurant that is not configured answer as for a fresh
 // record (level 1, no keys) without adding states to the record; and
 // the sentinels of the configuration (10,000,000 / 1,000,000 for a price that
@@ -149,10 +151,16 @@ protected:
     // The current restaurant, or null with a log line naming `what` was asked.
     const RestaurantData* CurrentRestaurant(std::string_view what) const;
 
+    // True the first time `key` is reported: many lookups run every frame, and an answer that
+    // stays wrong is logged once per key, not once a frame.
+    bool FirstReport(std::string key) const;
+
 private:
     int KeysGranted(const RestaurantData& restaurant);
     // The level that counts as reached when judging unlocks.
     int ReachedLevel(int chapter);
+
+    mutable std::set<std::string, std::less<>> m_reported;
 };
 
 }  // namespace game

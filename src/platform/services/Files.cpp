@@ -3,7 +3,9 @@
 #include "platform/engine/Log.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -11,6 +13,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace services {
 namespace {
@@ -48,6 +51,24 @@ void SyncDirectory(const fs::path& directory)
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// rename() that fails with EEXIST instead of replacing `to`. Where the file system cannot say so
+// atomically, an existing `to` is looked for first.
+bool RenameWithoutReplacing(const fs::path& from, const fs::path& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(to, error))) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 }  // namespace
@@ -145,7 +166,7 @@ bool Files::WriteFileAtomic(const fs::path& path, std::string_view bytes) const
     fs::create_directories(directory, ignored);
 
     // mkstemp keeps the temporary file private to this user, and unique if two writers race.
-    std::string tempName = (directory / (path.filename().string() + ".tmp.XXXXXX")).string();
+    std::string tempName = (directory / (path.filename().string() + std::string(kTemporaryInfix) + "XXXXXX")).string();
     auto fail = [&](const char* step, int code) {
         LOG_WARNING << "Could not write " << DisplayName(path) << " (" << step << ": " << std::strerror(code)
                     << "); the previous file is kept";
@@ -193,6 +214,76 @@ bool Files::MoveAside(const fs::path& path, const fs::path& newPath) const
         return false;
     }
     return true;
+}
+
+fs::path Files::KeepAside(const fs::path& path) const
+{
+    for (int n = 1; n <= kMaxKeptAside; ++n) {
+        fs::path aside = path;
+        aside += kDamagedSuffix;
+        if (n > 1) {
+            aside += "." + std::to_string(n);
+        }
+        if (!RenameWithoutReplacing(path, aside)) {
+            const int code = errno;
+            if (code == EEXIST) {
+                continue;
+            }
+            LOG_ERROR << "Could not move " << DisplayName(path) << " aside to " << DisplayName(aside) << ": "
+                      << std::strerror(code);
+            return {};
+        }
+        m_keptAside.push_back(aside.filename().string());
+        return aside;
+    }
+    LOG_ERROR << "Could not move " << DisplayName(path) << " aside: " << kMaxKeptAside
+              << " damaged copies of it are kept already";
+    return {};
+}
+
+std::vector<std::string> Files::TakeKeptAside() const
+{
+    return std::exchange(m_keptAside, {});
+}
+
+bool Files::IsTemporaryFileName(std::string_view fileName)
+{
+    // mkstemp replaces the six X of "<name>.tmp.XXXXXX" with letters and digits.
+    constexpr std::size_t kRandomLength = 6;
+    const std::size_t infix = kTemporaryInfix.size() + kRandomLength;
+    if (fileName.size() <= infix ||
+        fileName.substr(fileName.size() - infix, kTemporaryInfix.size()) != kTemporaryInfix) {
+        return false;
+    }
+    const std::string_view random = fileName.substr(fileName.size() - kRandomLength);
+    return std::all_of(random.begin(), random.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+int Files::RemoveStaleTemporaryFiles() const
+{
+    std::error_code error;
+    if (!fs::is_directory(m_dataDirectory, error)) {
+        return 0;
+    }
+    int removed = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_dataDirectory, error)) {
+        std::error_code entryError;
+        if (!IsTemporaryFileName(entry.path().filename().string()) || !entry.is_regular_file(entryError) ||
+            entry.is_symlink(entryError)) {
+            continue;
+        }
+        if (fs::remove(entry.path(), entryError)) {
+            ++removed;
+        } else if (entryError) {
+            LOG_WARNING << "Could not remove the stale temporary file " << DisplayName(entry.path()) << ": "
+                        << entryError.message();
+        }
+    }
+    if (removed > 0) {
+        LOG_INFO << "Removed " << removed << " temporary file(s) left by interrupted writes";
+    }
+    return removed;
 }
 
 bool Files::Exists(const fs::path& path) const

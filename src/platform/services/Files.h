@@ -20,6 +20,10 @@ public:
     enum class WriteStage { Open, Write, Sync, Rename };
 
     static constexpr std::string_view kGameFolderName = "restaurant-rush";
+    static constexpr std::string_view kDamagedSuffix = ".bad";
+    static constexpr std::string_view kTemporaryInfix = ".tmp.";
+    // More damaged copies of one file than this are not kept: the file is then left in place.
+    static constexpr int kMaxKeptAside = 1000;
 
     explicit Files(std::filesystem::path dataDirectory = DefaultDataDirectory(),
                    std::filesystem::path resourcesRoot = DefaultResourcesRoot());
@@ -39,8 +43,19 @@ public:
     // Writes a temporary file beside `path`, flushes it to disk and renames it over `path`, so a reader sees the
     // old contents or the new ones, never a mix. On failure the old file is left as it was.
     bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) const;
-    // Renames `path` to `newPath`, replacing an older file there (keeps a damaged file for inspection).
+    // Renames `path` to `newPath`, replacing an older file there (the log's rotation).
     bool MoveAside(const std::filesystem::path& path, const std::filesystem::path& newPath) const;
+    // Keeps a damaged file for inspection under a name of its own: "<name>.bad", else "<name>.bad.2",
+    // "<name>.bad.3" and so on, never replacing an earlier one. The new path, or empty (with a log
+    // line) when it could not be moved. Each file kept aside is remembered for the player's notice.
+    std::filesystem::path KeepAside(const std::filesystem::path& path) const;
+    // The names of the files kept aside since the last call, oldest first; the list starts empty again.
+    std::vector<std::string> TakeKeptAside() const;
+    // Removes what interrupted atomic writes left in the data folder: files named like their
+    // temporary files ("<name>.tmp.XXXXXX"). Call it at start, before anything writes. The count removed.
+    int RemoveStaleTemporaryFiles() const;
+    // Whether `fileName` has the form of an atomic write's temporary file.
+    static bool IsTemporaryFileName(std::string_view fileName);
     bool Exists(const std::filesystem::path& path) const;
     // True when no file is left at `path` (it was removed or was never there).
     bool Remove(const std::filesystem::path& path) const;
@@ -63,6 +78,8 @@ private:
     std::filesystem::path m_dataDirectory;
     std::filesystem::path m_resourcesRoot;
     std::optional<WriteStage> m_failAt;
+    // Kept aside this run and not yet told; Files is handed around as const, and this is no file content.
+    mutable std::vector<std::string> m_keptAside;
 };
 
 }  // namespace services

@@ -3,7 +3,9 @@
 #include "platform/engine/Log.h"
 #include "platform/services/Files.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -33,25 +35,40 @@ SettingsStore::~SettingsStore()
 
 void SettingsStore::Load()
 {
+    if (m_path.empty() || !m_files.Exists(m_path)) {
+        return;
+    }
     const std::optional<std::string> text = m_files.ReadFile(m_path);
     if (!text) {
+        // Not a missing file: writing defaults over it would lose the device id and login type.
+        m_blocked = true;
+        LOG_ERROR << "Settings file " << kFileName << " exists but cannot be read; playing with default settings"
+                  << " and leaving the file untouched for this run";
         return;
     }
     Json document = Json::parse(*text, nullptr, false);
     if (document.is_discarded() || !document.is_object()) {
-        std::filesystem::path aside = m_path;
-        aside += kDamagedSuffix;
+        const std::filesystem::path aside = m_files.KeepAside(m_path);
+        if (aside.empty()) {
+            m_blocked = true;
+            LOG_ERROR << "Settings file is damaged and could not be moved aside; playing with default settings"
+                      << " and leaving it untouched for this run";
+            return;
+        }
         LOG_WARNING << "Settings file is damaged; moved it aside to " << aside.filename().string()
                     << " and starting with default settings";
-        m_files.MoveAside(m_path, aside);
         return;
     }
     for (const auto& [key, value] : document.items()) {
-        // A number beyond single precision would read as infinite, which the setter refuses and JSON cannot hold.
-        if (value.is_number_float() && std::abs(value.get<double>()) <= std::numeric_limits<float>::max()) {
-            // Stored from a float, so the double converts back exactly.
-            m_values[key] = static_cast<float>(value.get<double>());
-        } else if (value.is_number_integer() && value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+        if (value.is_number_float()) {
+            // Stored from a float, so the double converts back exactly; beyond float range it saturates.
+            constexpr double lo = std::numeric_limits<float>::lowest();
+            constexpr double hi = std::numeric_limits<float>::max();
+            m_values[key] = static_cast<float>(std::clamp(value.get<double>(), lo, hi));
+        } else if (value.is_number_unsigned() && value.get<std::uint64_t>() <= std::numeric_limits<int>::max()) {
+            m_values[key] = static_cast<int>(value.get<std::uint64_t>());
+        } else if (value.is_number_integer() && !value.is_number_unsigned() &&
+                   value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                    value.get<std::int64_t>() <= std::numeric_limits<int>::max()) {
             m_values[key] = static_cast<int>(value.get<std::int64_t>());
         } else if (value.is_string()) {
@@ -140,6 +157,14 @@ void SettingsStore::DeleteAll()
 
 bool SettingsStore::Save()
 {
+    if (m_blocked) {
+        m_dirty = false;
+        if (!m_reportedBlocked) {
+            m_reportedBlocked = true;
+            LOG_WARNING << "Not saving " << kFileName << ": the file there could not be read and is kept as it is";
+        }
+        return false;
+    }
     Json document = Json::object();
     for (const auto& [key, value] : m_values) {
         if (const float* number = std::get_if<float>(&value)) {

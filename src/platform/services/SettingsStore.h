@@ -14,11 +14,13 @@ class Files;
 //
 // Setters only mark the store as changed; Flush() writes when something changed, and the engine calls it at the
 // end of every frame, so many changes in one frame cost one write. Save() writes at once. Writes are atomic.
-// A settings file that cannot be parsed is moved aside to settings.json.bad and the store starts empty.
+// The settings hold the player's identity (the device id, the login type) and event progress, so the
+// file is never lost: one that cannot be parsed is kept aside (Files::KeepAside) and the store starts
+// empty; one that exists but cannot be read is left in place and nothing is written during the run.
+// Floats beyond single precision saturate to its largest values.
 class SettingsStore {
 public:
     static constexpr std::string_view kFileName = "settings.json";
-    static constexpr std::string_view kDamagedSuffix = ".bad";
 
     explicit SettingsStore(const Files& files);
     // Writes pending changes, so nothing set just before shutdown is lost.
@@ -45,6 +47,8 @@ public:
     // change rather than every frame.
     bool Flush();
     bool HasUnsavedChanges() const { return m_dirty; }
+    // True when the file exists but could not be read (or kept aside): this run writes nothing.
+    bool WritesBlocked() const { return m_blocked; }
 
     const std::filesystem::path& FilePath() const { return m_path; }
 
@@ -58,6 +62,8 @@ private:
     std::filesystem::path m_path;
     std::map<std::string, Value, std::less<>> m_values;
     bool m_dirty = false;
+    bool m_blocked = false;
+    bool m_reportedBlocked = false;
 };
 
 }  // namespace services
