@@ -39,6 +39,8 @@ public:
     const Options& GetOptions() const { return m_options; }
 
     void BeforeFrame();
+    // Every --tap has been done.
+    bool TapsDone() const { return m_taps.Done(); }
     // A limit reached, or a quit asked for by the game or the device.
     bool IsFinished() const;
 

@@ -1,5 +1,6 @@
 #include "app/BotRunner.h"
 
+#include <optional>
 #include <ostream>
 
 #include "app/Application.h"
@@ -30,13 +31,26 @@ int BotRunner::Run(const Options& options, std::ostream& out, std::ostream& err)
         return 2;
     }
     const std::uint64_t cap = static_cast<std::uint64_t>(request.maxSeconds / engine::Engine::kFixedStep);
-    for (std::uint64_t frame = 0; frame < cap && !run.IsResultShown() && !application.IsFinished(); ++frame) {
+    // With --tap the run goes on past the result until every tap is done, then to --frames or --seconds when
+    // one is given, so the last frame shows where the taps led (the menu after the win panel's Continue).
+    const bool limited = options.frames || options.seconds;
+    std::optional<game::LevelBotResult> shown;
+    for (std::uint64_t frame = 0; frame < cap && !application.IsFinished(); ++frame) {
+        if (!shown && run.IsResultShown()) {
+            shown = run.Result();
+        }
+        if (shown && (options.taps.empty() || (application.TapsDone() && !limited))) {
+            break;
+        }
         application.BeforeFrame();
         run.StepFrame();
     }
+    if (!shown) {
+        shown = run.Result();
+    }
 
     int status = 0;
-    const game::LevelBotResult result = run.Result();
+    const game::LevelBotResult result = *shown;
     const game::LevelBot::Counts& counts = run.Bot().GetCounts();
     LOG_INFO << "Level bot: " << counts.serves << " serves, " << counts.collects << " collects, " << counts.toppings
              << " toppings, " << counts.starts << " starts, " << counts.tosses << " burned tossed, " << counts.throws

@@ -311,6 +311,25 @@ TEST(BotRunnerTest, PrintsOneResultLineWithEveryField)
     EXPECT_GT(result["seconds"].get<double>(), 0.0);
 }
 
+// With --tap the run goes on through the win panel's Continue into the menu; the line is the level's result.
+TEST(BotRunnerTest, TapsCarryTheRunPastTheResultIntoTheMenu)
+{
+    tests::TempDir folder;
+    app::Options options;
+    std::string error;
+    ASSERT_TRUE(app::Options::Parse({"--bot", "--level", "1-1", "--tap", "ContinueButton", "--seconds", "80",
+                                     "--data-dir", (folder / "data").string()},
+                                    options, error))
+        << error;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(app::HeadlessRunner::Run(options, out, err), 0) << err.str();
+    EXPECT_EQ(err.str().find("tap not done"), std::string::npos) << err.str();
+    const auto result = nlohmann::json::parse(out.str());
+    EXPECT_EQ(result.value("level", ""), "1-1");
+    EXPECT_TRUE(result.value("won", false)) << out.str();
+}
+
 TEST(BotRunnerTest, AnUnknownLevelIsAUsageErrorWithNoResultLine)
 {
     tests::TempDir folder;

@@ -6,6 +6,7 @@
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/LoginScene.h"
 #include "game/scenes/MainMenuScene.h"
+#include "game/scenes/RewardPopupTemplates.h"
 #include "game/scenes/kitchen/KitchenFixtureScene.h"
 #include "game/scenes/kitchen/KitchenScene.h"
 #include "game/scenes/level/LevelScene.h"
@@ -22,6 +23,7 @@ void RegisterScenes(engine::Engine& engine)
     scenes.Register(std::string(MainMenuScene::kName), MainMenuScene::Build);
     scenes.Register(std::string(KitchenFixtureScene::kName), KitchenFixtureScene::Build);
     scenes.Register(std::string(KitchenScene::kPreviewName), KitchenScene::BuildPreview1);
+    scenes.Register(std::string(RewardPopupTemplates::kPreviewScene), RewardPopupTemplates::BuildPreview);
     // The restaurants configured with a kitchen layout, with their tutorial variants.
     LevelScene::Register(engine);
 }

@@ -8,6 +8,7 @@
 #include "game/scenes/MainMenuLevelButtonTemplate.h"
 #include "game/scenes/MenuPopupTemplates.h"
 #include "game/scenes/QuitPanelTemplate.h"
+#include "game/scenes/RewardPopupTemplates.h"
 #include "game/scenes/UiKit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -121,6 +122,7 @@ void MainMenuScene::RegisterTemplates(engine::Engine& engine)
     MenuPopupTemplates::Register(engine);
     QuitPanelTemplate::Register(engine);
     MainMenuLevelButtonTemplate::Register(engine);
+    RewardPopupTemplates::Register(engine);
 }
 
 void MainMenuScene::Build(engine::Scene& scene)
@@ -145,6 +147,7 @@ void MainMenuScene::Build(engine::Scene& scene)
     overlay->GetComponent<engine::RectTransform>()->Stretch();
     controller->overlayCanvas = overlay;
     controller->levelUpTemplate = std::string(MenuPopupTemplates::kLevelUpPanel);
+    RewardPopupTemplates::Place(*overlay);
     engine.Instantiate(ItemMessagePanelTemplate::kName, canvas);
     engine::Object* quit = engine.Instantiate(QuitPanelTemplate::kName, canvas);
     controller->uiQuitPanel = quit ? quit->GetComponent<QuitPanelController>() : nullptr;
