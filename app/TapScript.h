@@ -10,7 +10,8 @@ class Engine;
 
 namespace app {
 
-// The --tap list: taps each named object in turn once an active object of that name exists, at most one tap
+// The --tap list: taps each named object in turn once an active object of that name exists and nothing covers
+// it, at most one tap
 // a frame, so a tap that opens a panel lets the panel appear before the next one looks for its button.
 class TapScript {
 public:

@@ -414,7 +414,8 @@ TEST_F(Journey, ALevelOpenedOnItsOwnLeavesForTheMenuAndReplays)
             ASSERT_TRUE(run.StepUntil(
                 [&] {
                     const auto* menu = run.Engine().FindObjectOfType<game::MainMenuController>();
-                    return menu && !menu->IsListLocked() && run.Engine().FindObject("LevelButton_1_1");
+                    return menu && !menu->IsListLocked() && !menu->IsInputBlocked() &&
+                           run.Engine().FindObject("LevelButton_1_1");
                 },
                 5.0));
             ASSERT_TRUE(run.Tap("LevelButton_1_1"));

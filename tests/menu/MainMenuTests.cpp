@@ -79,6 +79,14 @@ protected:
         return *menu;
     }
 
+    // A new player's menu takes taps once its input blocker is gone.
+    MainMenuController& LoadMenuForTaps()
+    {
+        MainMenuController& menu = LoadMenu();
+        StepSeconds(static_cast<float>(MainMenuController::kNewPlayerBlockSeconds));
+        return menu;
+    }
+
     std::string ActiveScene() { return engine.Scenes().ActiveScene()->Name(); }
 
     std::vector<AnalyticsRecord> EarnRuby() const
@@ -393,8 +401,7 @@ TEST_F(MainMenuTest, ALevelButtonSpendsEnergyAndBoostersSavesAndLoadsTheRestaura
     catalogue->items = {kBooster};
     catalogue->lastestPassedLevel = std::nullopt;
     catalogue->collectedGold = 15;
-    MainMenuController& menu = LoadMenu();
-    StepSeconds(1.0f);
+    MainMenuController& menu = LoadMenuForTaps();
     std::filesystem::remove(dataDir.Path() / game::DataController::kSaveFileName);
 
     ASSERT_TRUE(Tap("LevelButton_1_1"));
@@ -417,12 +424,34 @@ TEST_F(MainMenuTest, ALevelButtonSpendsEnergyAndBoostersSavesAndLoadsTheRestaura
     EXPECT_EQ(ActiveScene(), "Restaurant1");
 }
 
+TEST_F(MainMenuTest, ANewPlayersFirstTapsWaitUntilTheMenuHasSettled)
+{
+    MainMenuController& menu = LoadMenu();
+    EXPECT_TRUE(menu.IsInputBlocked());
+    ASSERT_TRUE(Tap("LevelButton_1_1"));
+    EXPECT_TRUE(levelSelects.received.empty()) << "a tap in the first seconds of a new player's menu";
+
+    StepSeconds(static_cast<float>(MainMenuController::kNewPlayerBlockSeconds));
+    EXPECT_FALSE(menu.IsInputBlocked());
+    ASSERT_TRUE(Tap("LevelButton_1_1"));
+    EXPECT_EQ(levelSelects.received.size(), 1u);
+}
+
+TEST_F(MainMenuTest, APlayerPastTheFirstLessonsIsNotHeldBack)
+{
+    store->SetLevelState(MainMenuController::kNewPlayerChapter, MainMenuController::kNewPlayerLevel, 1);
+    MainMenuController& menu = LoadMenu();
+    EXPECT_FALSE(menu.IsInputBlocked());
+    ASSERT_TRUE(Tap("LevelButton_1_1"));
+    EXPECT_EQ(levelSelects.received.size(), 1u);
+}
+
 TEST_F(MainMenuTest, WithoutEnergyTheToastSaysSoAndNothingIsSpent)
 {
     store->SetEnergy(0);
     store->AddItem(kBooster, 2);
     catalogue->items = {kBooster};
-    MainMenuController& menu = LoadMenu();
+    MainMenuController& menu = LoadMenuForTaps();
 
     ASSERT_TRUE(Tap("LevelButton_1_1"));
     auto* toast = engine.FindObjectOfType<game::ItemMessagePanel>();
@@ -440,7 +469,7 @@ TEST_F(MainMenuTest, UnlimitedEnergyStartsALevelWithoutSpendingAny)
 {
     store->SetEnergy(0);
     store->AddUnlimitedEnergy(30);
-    LoadMenu();
+    LoadMenuForTaps();
     ASSERT_TRUE(Tap("LevelButton_1_1"));
     EXPECT_EQ(store->Energy(), 0);
     StepSeconds(3.0f);
@@ -451,7 +480,7 @@ TEST_F(MainMenuTest, ALevelWhoseSceneIsNotAGameSceneStaysInTheMenuAndSpendsNothi
 {
     // 1-2 never won plays its tutorial variant "Restaurant1_2", which this build does not have.
     store->SetLevelState(1, 1, 1);
-    MainMenuController& menu = LoadMenu();
+    MainMenuController& menu = LoadMenuForTaps();
     ASSERT_TRUE(Tap("LevelButton_1_2"));
     EXPECT_TRUE(log.Contains("Restaurant1_2"));
     EXPECT_EQ(store->Energy(), game::StoreEconomy::kMaxEnergy);

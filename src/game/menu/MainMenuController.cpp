@@ -98,6 +98,9 @@ void MainMenuController::Start()
     if (!store) {
         LOG_WARNING << "The main menu found no progress store; it shows no levels";
     }
+    if (store && store->GetLevelState(kNewPlayerChapter, kNewPlayerLevel) == 0) {
+        StartSequence(DelayBlockLayer(kNewPlayerBlockSeconds));
+    }
     CreditPassedLevel();
     BuildLevelList();
     RefreshEnergy();
@@ -158,6 +161,23 @@ void MainMenuController::CreditPassedLevel()
         FirebaseServiceController::TrackingEarnRuby(engine, std::string(kEarnRubySource), credit.rubies);
     }
     m_credit = credit;
+}
+
+bool MainMenuController::IsInputBlocked() const
+{
+    const engine::Object* layer = blockLayer.Get();
+    return layer && layer->ActiveSelf();
+}
+
+engine::Sequence MainMenuController::DelayBlockLayer(double delay)
+{
+    if (engine::Object* layer = blockLayer.Get()) {
+        layer->SetActive(true);
+    }
+    co_await engine::WaitRealSeconds(delay);
+    if (engine::Object* layer = blockLayer.Get()) {
+        layer->SetActive(false);
+    }
 }
 
 engine::Sequence MainMenuController::IEStart()

@@ -60,6 +60,10 @@ public:
     // Game seconds from the HUD fill to the fly-ins, and from the fly-ins to the popup.
     static constexpr double kCreditPayDelay = 0.75;
     static constexpr double kPopupDelay = 1.5;
+    // A new player's first taps wait until the menu has settled.
+    static constexpr double kNewPlayerBlockSeconds = 2.0;
+    static constexpr int kNewPlayerChapter = 1;
+    static constexpr int kNewPlayerLevel = 15;
     // Levels of chapters above this are event levels: their progress is the event store's.
     static constexpr int kLastRegularChapter = 50;
     static constexpr int kLevelUpRubies = 3;
@@ -126,6 +130,8 @@ public:
     std::string gemProp;
     std::string xpProp;
     engine::WeakRef<engine::Object> flyInLayer;
+    // Full-screen input blocker shown by DelayBlockLayer.
+    engine::WeakRef<engine::Object> blockLayer;
     engine::WeakRef<QuitPanelController> uiQuitPanel;
     // Popups are created under this.
     engine::WeakRef<engine::Object> overlayCanvas;
@@ -157,6 +163,8 @@ public:
     void DisplayMenuPanel();
     engine::Sequence _DisplayMenuPanel();
     engine::Sequence CollectLevelRewards();
+    // Shows the input blocker for `delay` seconds of real time.
+    engine::Sequence DelayBlockLayer(double delay);
 
     // The level start of a level button.
     void OnClickLevel(int chapter, int levelId);
@@ -165,6 +173,7 @@ public:
     std::vector<LevelEntry> UnlockedLevels() const;
     bool IsListLocked() const { return m_lockUI || m_crediting; }
     bool IsCrediting() const { return m_crediting; }
+    bool IsInputBlocked() const;
     bool IsRewarding() const { return isRewarding; }
     const std::optional<Credit>& LastCredit() const { return m_credit; }
 

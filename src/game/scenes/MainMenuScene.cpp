@@ -152,6 +152,11 @@ void MainMenuScene::Build(engine::Scene& scene)
     engine::Object* quit = engine.Instantiate(QuitPanelTemplate::kName, canvas);
     controller->uiQuitPanel = quit ? quit->GetComponent<QuitPanelController>() : nullptr;
 
+    // Catches every tap while it is shown; clear, so the menu stays in sight.
+    engine::Image* blocker = UiKit::MakeFill(*canvas, "BlockLayer", engine::Color{0, 0, 0, 0});
+    blocker->GetObject().SetActive(false);
+    controller->blockLayer = &blocker->GetObject();
+
     // Reward props fly over everything, popups included.
     controller->flyInLayer = UiKit::MakeCanvas(scene, "FlyInLayer", kFlyInSortOrder);
     controller->coinProp = std::string(MenuPopupTemplates::kCoinProp);
