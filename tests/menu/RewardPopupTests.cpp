@@ -10,6 +10,7 @@
 #include "game/core/AudioController.h"
 #include "game/core/UIController.h"
 #include "game/core/UIView.h"
+#include "game/menu/ChallengeBoxPanelController.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/RewardEntry.h"
 #include "game/menu/RewardPanelController.h"
@@ -20,10 +21,13 @@
 #include "game/scenes/RewardPopupTemplates.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/anim/SkeletonAnimation.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/services/AdProvider.h"
+#include "platform/services/AnalyticsRecorder.h"
+#include "platform/services/Localization.h"
 
 namespace {
 
@@ -466,3 +470,144 @@ TEST(NewRestaurantRewardTest, EachChapterPaysItsRow)
 }
 
 }  // namespace
+
+// --- The surprise box ---
+
+class ChallengeBoxTest : public RewardPopupTest {
+protected:
+    ChallengeBoxTest() { box = engine.FindObjectOfType<game::ChallengeBoxPanelController>(); }
+
+    bool BoxShown() const { return box->SurpriseBoxPanel.Get()->ActiveSelf(); }
+    bool RewardShown() const { return popup->rewardPanel.Get()->ActiveSelf(); }
+    void TapBox() { ASSERT_TRUE(engine.FindObject(game::RewardPopupTemplates::kChallengeBoxButton)
+                                    ->GetComponent<engine::Button>()->Press()); }
+
+    services::AnalyticsRecord LastEarnedRuby()
+    {
+        const std::vector<services::AnalyticsRecord> earned =
+            BackEnd().Recorder().Find(services::AnalyticsRecord::Kind::Event, "earn_ruby");
+        return earned.empty() ? services::AnalyticsRecord{} : earned.back();
+    }
+
+    game::ChallengeBoxPanelController* box = nullptr;
+};
+
+TEST_F(ChallengeBoxTest, TheBoxShowsTheTextsOfItsKindOrTheirFallbacks)
+{
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(engine.FindObjectsOfType<game::ChallengeBoxPanelController>().size(), 1u);
+    EXPECT_FALSE(BoxShown());
+    struct TextCase {
+        const char* name;
+        bool unlockRes;
+        bool translated;
+        const char* title;
+        const char* description;
+    };
+    const TextCase cases[] = {
+        {"new restaurant, translated", true, true, "T1", "D1"},
+        {"challenge box, translated", false, true, "T2", "D2"},
+        {"new restaurant, fallback", true, false, "New Restaurant",
+         "Congratulations, you've unlocked a new restaurant!"},
+        {"challenge box, fallback", false, false, "Challenge Box", "Congratulations ! You have passed the challenge !"},
+    };
+    WriteResource("localization/en", R"({"challenge_box_title_1":"T1","challenge_box_description_1":"D1",)"
+                                     R"("challenge_box_title_2":"T2","challenge_box_description_2":"D2"})");
+    for (const TextCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        if (row.translated) {
+            engine.Services().Add(std::make_unique<services::Localization>(FilesService()));
+        } else {
+            engine.Services().Remove<services::Localization>();
+        }
+        box->Init(row.unlockRes, 0, 10, 30);
+        EXPECT_TRUE(BoxShown());
+        EXPECT_EQ(box->title.Get()->text, row.title);
+        EXPECT_EQ(box->description.Get()->text, row.description);
+    }
+}
+
+TEST_F(ChallengeBoxTest, OpeningIgnoresASecondTapAndHandsTheStoredRewardOnAfterTwoSeconds)
+{
+    const std::vector<int> ids = {100000};
+    const std::vector<int> amounts = {2};
+    box->Init(false, 40, 10, 30, &ids, &amounts);
+    TapBox();
+    EXPECT_TRUE(box->isClick);
+    EXPECT_EQ(box->boxSkeletonGraphic.Get()->GetCurrent(0)->animationName, "start");
+    StepSeconds(1.0f);
+    TapBox();
+    StepSeconds(0.9f);
+    EXPECT_TRUE(BoxShown());
+    EXPECT_FALSE(RewardShown());
+    StepSeconds(0.2f);
+    EXPECT_FALSE(BoxShown());
+    EXPECT_FALSE(box->isClick);
+    ASSERT_TRUE(RewardShown());
+    EXPECT_EQ(popup->goldAmount, 40);
+    EXPECT_EQ(popup->rubyAmount, 10);
+    EXPECT_EQ(popup->unlimitedEnergyTime, 30);
+    EXPECT_EQ(popup->itemIds, ids);
+    EXPECT_EQ(popup->itemAmounts, amounts);
+    EXPECT_TRUE(popup->IsVideoOffered());
+    EXPECT_EQ(popup->adsName, "default");
+    const services::AnalyticsRecord earned = LastEarnedRuby();
+    EXPECT_EQ(std::get<std::string>(earned.Find("source")->value), "ruby.challenge.box");
+    EXPECT_EQ(std::get<std::int64_t>(earned.Find("amount")->value), 10);
+    // The second tap opened nothing more: one reward popup opening.
+    const std::uint64_t opening = popup->Opening();
+    StepSeconds(2.5f);
+    EXPECT_EQ(popup->Opening(), opening);
+}
+
+TEST_F(ChallengeBoxTest, ANewRestaurantPaysTheRowOfTheCurrentChapter)
+{
+    struct ChapterCase {
+        int chapter;
+        int rubies;
+        int minutes;
+        bool revealsNext;
+    };
+    const ChapterCase cases[] = {{1, 10, 15, true},  {6, 10, 15, false},  {8, 15, 30, true},  {10, 15, 30, false},
+                                 {11, 20, 45, true}, {12, 20, 45, false}, {13, 10, 15, false}};
+    int reveals = 0;
+    box->openNextRestaurant = [&reveals] { ++reveals; };
+    for (const ChapterCase& row : cases) {
+        SCOPED_TRACE("chapter " + std::to_string(row.chapter));
+        store->currentChapter = row.chapter;
+        const int rubies = store->Ruby();
+        box->Init(true);
+        TapBox();
+        StepSeconds(2.1f);
+        ASSERT_TRUE(RewardShown());
+        EXPECT_EQ(popup->goldAmount, 0);
+        EXPECT_EQ(popup->rubyAmount, row.rubies);
+        EXPECT_EQ(popup->unlimitedEnergyTime, row.minutes);
+        EXPECT_TRUE(popup->itemIds.empty());
+        const services::AnalyticsRecord earned = LastEarnedRuby();
+        EXPECT_EQ(std::get<std::string>(earned.Find("source")->value), "ruby.new.res");
+        EXPECT_EQ(std::get<std::int64_t>(earned.Find("amount")->value), row.rubies);
+        const int before = reveals;
+        popup->OnClickClaim();
+        EXPECT_EQ(store->Ruby(), rubies + row.rubies);
+        EXPECT_EQ(reveals, before + (row.revealsNext ? 1 : 0));
+        StepSeconds(0.3f);
+    }
+}
+
+TEST_F(ChallengeBoxTest, AChallengeBoxStartsTheChallengePackOnlyPastLevelOneThree)
+{
+    int starts = 0;
+    box->startChallengePack = [&starts] { ++starts; };
+    for (const int stages : {0, 1}) {
+        SCOPED_TRACE("level 1-3 at " + std::to_string(stages) + " stages");
+        store->SetLevelState(1, 3, stages);
+        box->Init(false, 0, 5, 0);
+        TapBox();
+        StepSeconds(2.1f);
+        ASSERT_TRUE(RewardShown());
+        popup->OnClickClaim();
+        EXPECT_EQ(starts, stages);
+        StepSeconds(0.3f);
+    }
+}

@@ -6,6 +6,7 @@
 #include "game/data/DataController.h"
 #include "game/data/LevelDataController.h"
 #include "game/kitchen/KitchenPreviewSetup.h"
+#include "game/menu/ChallengeBoxPanelController.h"
 #include "game/menu/RewardPanelController.h"
 #include "game/menu/RubyPopups.h"
 #include "game/scenes/MainMenuScene.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/anim/Animator.h"
+#include "platform/engine/anim/SkeletonAnimation.h"
 #include "platform/engine/graphics/Sprite.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
@@ -64,9 +66,19 @@ constexpr engine::Vec2 kRubyAmountPosition{0.0f, -30.0f};
 constexpr engine::Vec2 kRubyAmountSize{300.0f, 60.0f};
 constexpr engine::Vec2 kRubyButtonRow{0.0f, -130.0f};
 
+constexpr const char* kBoxGlyph = "\xF0\x9F\x8E\x81";
+constexpr const char* kOpenBoxGlyph = "\xF0\x9F\x8E\x89";
+constexpr engine::Vec2 kBoxPanelSize{680.0f, 520.0f};
+constexpr engine::Vec2 kBoxTitlePosition{0.0f, 200.0f};
+constexpr engine::Vec2 kBoxDescriptionPosition{0.0f, 130.0f};
+constexpr engine::Vec2 kBoxPosition{0.0f, -60.0f};
+constexpr engine::Vec2 kBoxSize{220.0f, 220.0f};
+// The box's "start" animation, matching the time the box takes to open.
+constexpr float kBoxStartDuration = 2.0f;
+
 constexpr engine::Vec2 kPreviewRow{0.0f, -320.0f};
-constexpr engine::Vec2 kPreviewButtonSize{240.0f, 64.0f};
-constexpr float kPreviewSpacing = 260.0f;
+constexpr engine::Vec2 kPreviewButtonSize{220.0f, 64.0f};
+constexpr float kPreviewSpacing = 240.0f;
 
 std::string ItemPropName(std::size_t index)
 {
@@ -198,6 +210,33 @@ void BuildNeedRuby(engine::Object& root)
     popup->rubyAmount = parts.amount;
 }
 
+void BuildChallengeBox(engine::Object& root)
+{
+    root.AddComponent<engine::RectTransform>()->Stretch();
+    auto* box = root.AddComponent<ChallengeBoxPanelController>();
+    const UiKit::Panel panel = UiKit::MakePanel(root, "SurpriseBoxDialog", kBoxPanelSize);
+    engine::Text* title = UiKit::MakeLabel(*panel.body, "Title", kBoxTitlePosition, kWideLine, "",
+                                           UiKit::kHeadingFontSize, UiKit::kTextDark);
+    title->bold = true;
+    engine::Text* description =
+        UiKit::MakeLabel(*panel.body, "Description", kBoxDescriptionPosition, kWideLine, "", UiKit::kBodyFontSize);
+    engine::Image* image = UiKit::MakeImage(*panel.body, std::string(RewardPopupTemplates::kChallengeBoxButton),
+                                            kBoxPosition, kBoxSize, engine::Color::White());
+    image->sprite = engine::Sprite::Emoji(kBoxGlyph);
+    engine::Object& boxObject = image->GetObject();
+    auto* skeleton = boxObject.AddComponent<engine::SkeletonAnimation>();
+    skeleton->skeletonData.animations = {{std::string(ChallengeBoxPanelController::kBoxAnimation), kBoxStartDuration}};
+    skeleton->targetImage = engine::WeakRef<engine::Image>(image);
+    skeleton->SetLook(std::string(ChallengeBoxPanelController::kBoxAnimation), engine::Sprite::Emoji(kOpenBoxGlyph));
+    auto* button = boxObject.AddComponent<engine::Button>();
+    button->onClick.AddListener(*box, [box] { box->OnClickOpen(); });
+    box->SurpriseBoxPanel = panel.root;
+    box->boxSkeletonGraphic = skeleton;
+    box->title = title;
+    box->description = description;
+    panel.root->SetActive(false);
+}
+
 // The preview's layouts.
 RewardEntry PreviewReward(std::string_view layout)
 {
@@ -227,6 +266,7 @@ void RewardPopupTemplates::Register(engine::Engine& engine)
     templates.Register(std::string(kRewardPanel), BuildRewardPanel);
     templates.Register(std::string(kUpgradeWithRubyPanel), BuildUpgradeWithRuby);
     templates.Register(std::string(kNeedRubyPanel), BuildNeedRuby);
+    templates.Register(std::string(kChallengeBoxPanel), BuildChallengeBox);
     for (std::size_t index = 0; index < kItemGlyphs.size(); ++index) {
         const char* glyph = kItemGlyphs[index];
         templates.Register(ItemPropName(index), [glyph](engine::Object& root) { BuildItemProp(root, glyph); });
@@ -241,6 +281,7 @@ void RewardPopupTemplates::Place(engine::Object& overlay)
     engine.Instantiate(kRewardPanel, &overlay);
     engine.Instantiate(kUpgradeWithRubyPanel, &overlay);
     engine.Instantiate(kNeedRubyPanel, &overlay);
+    engine.Instantiate(kChallengeBoxPanel, &overlay);
 }
 
 void RewardPopupTemplates::BuildPreview(engine::Scene& scene)
@@ -260,7 +301,7 @@ void RewardPopupTemplates::BuildPreview(engine::Scene& scene)
     const std::array<std::string_view, 4> layouts = {kPreviewOne, kPreviewTwo, kPreviewThree, kPreviewMerged};
     const std::array<const char*, 4> labels = {"1 card", "2 cards", "3 cards", "merged"};
     for (std::size_t index = 0; index < layouts.size(); ++index) {
-        const float x = (static_cast<float>(index) - 1.5f) * kPreviewSpacing;
+        const float x = (static_cast<float>(index) - 2.0f) * kPreviewSpacing;
         const std::string_view layout = layouts[index];
         engine::Button* button = UiKit::MakeButton(*canvas, std::string(layout), {x, kPreviewRow.y},
                                                    kPreviewButtonSize, labels[index]);
@@ -270,6 +311,14 @@ void RewardPopupTemplates::BuildPreview(engine::Scene& scene)
             }
         });
     }
+    const float boxX = 2.0f * kPreviewSpacing;
+    engine::Button* box = UiKit::MakeButton(*canvas, std::string(kPreviewBox), {boxX, kPreviewRow.y},
+                                            kPreviewButtonSize, "box");
+    box->onClick.AddListener(*box, [&engine] {
+        if (auto* surprise = engine.FindObjectOfType<ChallengeBoxPanelController>()) {
+            surprise->Init(false, 0, 10, 30);
+        }
+    });
 }
 
 }  // namespace game
