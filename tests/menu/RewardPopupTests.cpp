@@ -98,7 +98,8 @@ protected:
         engine.Scenes().Register(std::string(game::MainMenuScene::kName), game::MainMenuScene::Build);
         engine.Scenes().LoadScene(std::string(game::MainMenuScene::kName));
         engine.Step();
-        StepSeconds(1.0f);
+        // Past the new player's input blocker, so pointer taps reach the popups.
+        StepSeconds(static_cast<float>(game::MainMenuController::kNewPlayerBlockSeconds));
         popup = engine.FindObjectOfType<RewardPanelController>();
     }
 
@@ -479,8 +480,8 @@ protected:
 
     bool BoxShown() const { return box->SurpriseBoxPanel.Get()->ActiveSelf(); }
     bool RewardShown() const { return popup->rewardPanel.Get()->ActiveSelf(); }
-    void TapBox() { ASSERT_TRUE(engine.FindObject(game::RewardPopupTemplates::kChallengeBoxButton)
-                                    ->GetComponent<engine::Button>()->Press()); }
+    // A pointer tap, as the player's: the box picture itself must take it.
+    void TapBox() { ASSERT_TRUE(Tap(game::RewardPopupTemplates::kChallengeBoxButton)); }
 
     services::AnalyticsRecord LastEarnedRuby()
     {

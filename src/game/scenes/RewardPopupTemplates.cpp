@@ -223,6 +223,8 @@ void BuildChallengeBox(engine::Object& root)
     engine::Image* image = UiKit::MakeImage(*panel.body, std::string(RewardPopupTemplates::kChallengeBoxButton),
                                             kBoxPosition, kBoxSize, engine::Color::White());
     image->sprite = engine::Sprite::Emoji(kBoxGlyph);
+    // The box itself is the button, so it takes the tap.
+    image->raycastTarget = true;
     engine::Object& boxObject = image->GetObject();
     auto* skeleton = boxObject.AddComponent<engine::SkeletonAnimation>();
     skeleton->skeletonData.animations = {{std::string(ChallengeBoxPanelController::kBoxAnimation), kBoxStartDuration}};
