@@ -2,8 +2,24 @@
 
 #include "game/data/DataController.h"
 #include "game/data/LevelDataController.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
 
 namespace game {
+
+void KitchenPreviewSetup::BringStores(engine::Scene& scene)
+{
+    engine::Engine& engine = scene.GetEngine();
+    if (DataController::Instance(engine) || LevelDataController::Instance(engine)) {
+        return;
+    }
+    engine::Object* stores = scene.CreateObject("PreviewStores");
+    auto* levels = stores->AddComponent<LevelDataController>();
+    auto* progress = stores->AddComponent<DataController>();
+    auto* setup = stores->AddComponent<KitchenPreviewSetup>();
+    setup->store = engine::WeakRef<DataController>(progress);
+    setup->catalogue = engine::WeakRef<LevelDataController>(levels);
+}
 
 void KitchenPreviewSetup::Start()
 {

@@ -3,6 +3,10 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Trackable.h"
 
+namespace engine {
+class Scene;
+}
+
 namespace game {
 
 class DataController;
@@ -16,6 +20,10 @@ public:
     int restaurantId = 1;
     engine::WeakRef<DataController> store;
     engine::WeakRef<LevelDataController> catalogue;
+
+    // A scene opened with --scene has no stores yet: this brings them, set to the first level.
+    // Does nothing when the start-up made them.
+    static void BringStores(engine::Scene& scene);
 
 protected:
     void Start() override;

@@ -27,6 +27,10 @@ class MenuPopups;
 class QuitPanelController;
 class UIView;
 
+// Lays a prop's rectangle over the screen point of a world position, on a layer that covers the
+// screen; an object without a rectangle is moved in the world instead.
+void PlaceOverWorldPoint(engine::Object& prop, engine::Vec3 position);
+
 // One flying reward prop of the menu: it keeps its world position and lays its rectangle out over
 // that point of the fly-in layer, which covers the screen.
 class MenuFlyProp : public engine::Component {

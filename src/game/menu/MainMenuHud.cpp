@@ -48,20 +48,25 @@ int Lerp(int from, int to, float k)
 
 }  // namespace
 
-void MenuFlyProp::MoveTo(engine::Vec3 position)
+void PlaceOverWorldPoint(engine::Object& prop, engine::Vec3 position)
 {
-    world = position;
-    auto* rect = GetObject().GetComponent<engine::RectTransform>();
+    auto* rect = prop.GetComponent<engine::RectTransform>();
     if (!rect) {
-        GetObject().SetPosition(position);
+        prop.SetPosition(position);
         return;
     }
-    // The fly-in layer covers the screen, so a canvas point is the screen point scaled to 720 high.
-    const engine::View& view = GetEngine().GetView();
+    // The layer covers the screen, so a canvas point is the screen point scaled to 720 high.
+    const engine::View& view = prop.GetEngine().GetView();
     const engine::Vec2 screen = view.WorldToScreen(position);
     const float scale = view.UiScale();
     rect->SetAnchoredPosition({screen.x / scale - view.CanvasWidth() * 0.5f,
                                static_cast<float>(kCanvasHalfHeight) - screen.y / scale});
+}
+
+void MenuFlyProp::MoveTo(engine::Vec3 position)
+{
+    world = position;
+    PlaceOverWorldPoint(GetObject(), position);
 }
 
 // --- Data change and count-up windows ---

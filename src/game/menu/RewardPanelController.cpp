@@ -22,7 +22,6 @@
 namespace game {
 namespace {
 
-constexpr double kCanvasHalfHeight = engine::View::kReferenceHeight * 0.5;
 
 void Show(const engine::WeakRef<engine::Button>& button, bool shown)
 {
@@ -36,16 +35,7 @@ void Show(const engine::WeakRef<engine::Button>& button, bool shown)
 void RewardItemProp::MoveTo(engine::Vec3 position)
 {
     world = position;
-    auto* rect = GetObject().GetComponent<engine::RectTransform>();
-    if (!rect) {
-        GetObject().SetPosition(position);
-        return;
-    }
-    const engine::View& view = GetEngine().GetView();
-    const engine::Vec2 screen = view.WorldToScreen(position);
-    const float scale = view.UiScale();
-    rect->SetAnchoredPosition({screen.x / scale - view.CanvasWidth() * 0.5f,
-                               static_cast<float>(kCanvasHalfHeight) - screen.y / scale});
+    PlaceOverWorldPoint(GetObject(), position);
 }
 
 int RewardPanelController::GetItemIcon(int itemId)

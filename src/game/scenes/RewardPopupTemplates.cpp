@@ -288,16 +288,8 @@ void RewardPopupTemplates::Place(engine::Object& overlay)
 
 void RewardPopupTemplates::BuildPreview(engine::Scene& scene)
 {
-    // Opened with --scene there are no stores yet; bring them, as the kitchen previews do.
+    KitchenPreviewSetup::BringStores(scene);
     engine::Engine& engine = scene.GetEngine();
-    if (!DataController::Instance(engine) && !LevelDataController::Instance(engine)) {
-        engine::Object* stores = scene.CreateObject("PreviewStores");
-        auto* catalogue = stores->AddComponent<LevelDataController>();
-        auto* store = stores->AddComponent<DataController>();
-        auto* setup = stores->AddComponent<KitchenPreviewSetup>();
-        setup->store = engine::WeakRef<DataController>(store);
-        setup->catalogue = engine::WeakRef<LevelDataController>(catalogue);
-    }
     MainMenuScene::Build(scene);
     engine::Object* canvas = UiKit::MakeCanvas(scene, "PreviewCanvas", 10);
     const std::array<std::string_view, 4> layouts = {kPreviewOne, kPreviewTwo, kPreviewThree, kPreviewMerged};

@@ -297,16 +297,7 @@ void KitchenScene::RegisterTemplates(engine::Engine& engine)
 
 void KitchenScene::BuildPreview1(engine::Scene& scene)
 {
-    // Opened with --scene there are no stores yet; bring them, set to the first level.
-    engine::Engine& engine = scene.GetEngine();
-    if (!DataController::Instance(engine) && !LevelDataController::Instance(engine)) {
-        engine::Object* stores = scene.CreateObject("PreviewStores");
-        auto* catalogue = stores->AddComponent<LevelDataController>();
-        auto* store = stores->AddComponent<DataController>();
-        auto* setup = stores->AddComponent<KitchenPreviewSetup>();
-        setup->store = engine::WeakRef<DataController>(store);
-        setup->catalogue = engine::WeakRef<LevelDataController>(catalogue);
-    }
+    KitchenPreviewSetup::BringStores(scene);
     BuildKitchen(scene, KitchenLayout::RestaurantLayoutName(1));
 }
 
