@@ -67,25 +67,6 @@ private:
     std::function<void(OnAwake&)> m_action;
 };
 
-// Each overrides one frame call only.
-class UpdateOnly : public Component {
-public:
-    explicit UpdateOnly(std::vector<std::string>* journal) : m_journal(journal) {}
-    void Update() override { m_journal->push_back("Update"); }
-
-private:
-    std::vector<std::string>* m_journal;
-};
-
-class LateOnly : public Component {
-public:
-    explicit LateOnly(std::vector<std::string>* journal) : m_journal(journal) {}
-    void LateUpdate() override { m_journal->push_back("LateUpdate"); }
-
-private:
-    std::vector<std::string>* m_journal;
-};
-
 class Thrower : public Component {
 public:
     int updates = 0;
@@ -347,38 +328,6 @@ TEST_F(LifecycleTest, EveryRootABuildCreatesOrActivatesWakes)
     engine.Scenes().Register("Wakes", [kept](engine::Scene&) { kept->SetActive(true); });
     engine.Scenes().LoadScene("Wakes", engine::LoadSceneMode::Additive);
     EXPECT_EQ(journal, (std::vector<std::string>{"kept:OnEnable"}));
-}
-
-TEST_F(LifecycleTest, AComponentWithOneFrameCallKeepsItAcrossReEnablesAndNewInstances)
-{
-    Object* object = engine.CreateObject("A");
-    auto* early = object->AddComponent<UpdateOnly>(&journal);
-    auto* late = object->AddComponent<LateOnly>(&journal);
-    engine.Step();
-    engine.Step();  // by now the engine has met each type's missing call
-    early->SetEnabled(false);
-    late->SetEnabled(false);
-    early->SetEnabled(true);
-    late->SetEnabled(true);
-    object->AddComponent<LateOnly>(&journal);
-    journal.clear();
-    engine.Step();
-    EXPECT_EQ(journal, (std::vector<std::string>{"Update", "LateUpdate", "LateUpdate"}));
-}
-
-TEST_F(LifecycleTest, LookupsByTypeTellEachComponentTypeApart)
-{
-    Object* object = engine.CreateObject("A");
-    auto* early = object->AddComponent<UpdateOnly>(&journal);
-    auto* late = object->AddComponent<LateOnly>(&journal);
-    for (int pass = 0; pass < 2; ++pass) {  // the second pass answers from what the first learned
-        SCOPED_TRACE(pass);
-        EXPECT_EQ(object->GetComponent<LateOnly>(), late);
-        EXPECT_EQ(object->GetComponent<UpdateOnly>(), early);
-        EXPECT_EQ(object->GetComponent<Component>(), early);
-        EXPECT_EQ(object->GetComponents<Component>().size(), 2u);
-        EXPECT_EQ(object->GetComponent<Thrower>(), nullptr);
-    }
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -217,7 +216,6 @@ private:
     void AnimateGauge();
 
     bool m_hasLevel = false;
-    std::optional<int> m_playStageCount;  // set while the play loop runs
     bool m_loopStarted = false;
     bool m_gameEnded = false;
     bool m_won = false;

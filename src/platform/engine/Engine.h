@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Clock.h"
@@ -20,7 +21,6 @@
 #include "platform/engine/ServiceRegistry.h"
 #include "platform/engine/TemplateRegistry.h"
 #include "platform/engine/Tween.h"
-#include "platform/engine/TypeSlot.h"
 #include "platform/engine/View.h"
 
 namespace engine {
@@ -97,22 +97,18 @@ public:
     template <typename T>
     T* Instance() const
     {
-        const std::size_t slot = TypeSlot<Engine, std::remove_cv_t<T>>();
-        return slot < m_instances.size() ? static_cast<T*>(m_instances[slot].Get()) : nullptr;
+        auto it = m_instances.find(std::type_index(typeid(T)));
+        return it == m_instances.end() ? nullptr : static_cast<T*>(it->second.Get());
     }
     // Makes `component` the instance of T unless a live one exists. True when it is now the instance.
     template <typename T>
     bool ClaimInstance(T& component)
     {
-        const std::size_t slot = TypeSlot<Engine, std::remove_cv_t<T>>();
-        if (slot >= m_instances.size()) {
-            m_instances.resize(slot + 1);
-        }
-        WeakRef<Component>& claimed = m_instances[slot];
-        if (Component* current = claimed.Get(); current && current != &component) {
+        WeakRef<Component>& slot = m_instances[std::type_index(typeid(T))];
+        if (Component* current = slot.Get(); current && current != &component) {
             return false;
         }
-        claimed = WeakRef<Component>(&component);
+        slot = WeakRef<Component>(&component);
         return true;
     }
 
@@ -156,7 +152,6 @@ private:
     void ProcessTimedDestroys();
     void ProcessDestroys();
     void CompactFrameList();
-    void LeaveFrameLists(Component& component);
     void LogFailure(const Component& component, const char* what, const char* message);
 
     EngineConfig m_config;
@@ -171,19 +166,8 @@ private:
     ServiceRegistry m_services;
     std::unique_ptr<SceneManager> m_scenes;
 
-    // Components in enable order; holes are null until the end of the frame.
-    struct FrameList {
-        std::vector<Component*> items;
-        std::size_t holes = 0;
-        void Add(Component& component, int& slot);
-        void Remove(int& slot);
-        void Compact(int Component::*slot);
-    };
-    FrameList m_frameList;   // every live component
-    FrameList m_updateList;  // the live ones with an Update of their own
-    FrameList m_lateList;    // the live ones with a LateUpdate of their own
-    // By component type number: bit 1, its Update is the base one; bit 2, its LateUpdate.
-    std::vector<std::uint8_t> m_typeFrameCalls;
+    std::vector<Component*> m_frameList;  // live components in enable order; holes are null
+    std::size_t m_frameHoles = 0;
     std::vector<WeakRef<Component>> m_startQueue;
     std::vector<WeakRef<Object>> m_destroyQueue;
     std::vector<WeakRef<Component>> m_componentDestroyQueue;
@@ -192,7 +176,7 @@ private:
         double time;
     };
     std::vector<TimedDestroy> m_timedDestroys;
-    std::vector<WeakRef<Component>> m_instances;  // by TypeSlot<Engine, T>
+    std::unordered_map<std::type_index, WeakRef<Component>> m_instances;
     std::vector<std::function<void()>> m_beforeUpdateHooks;
     std::vector<std::function<void()>> m_endOfFrameHooks;
     int m_buildDepth = 0;

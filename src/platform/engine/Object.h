@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,7 +10,6 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Trackable.h"
-#include "platform/engine/TypeSlot.h"
 
 namespace engine {
 
@@ -91,9 +88,6 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <typename T>
     T* GetComponentInParent() const;
-    // Calls `visit` with each component that is a T (not being destroyed), in order, without a list.
-    template <typename T, typename F>
-    void ForEachComponent(F&& visit) const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
     const std::vector<std::unique_ptr<Object>>& Children() const { return m_children; }
@@ -111,8 +105,6 @@ private:
     friend class Scene;
 
     Component* AttachComponent(std::unique_ptr<Component> component);
-    template <typename T>
-    static T* Cast(Component* component);
     void SetSceneRecursive(Scene* scene);
     bool IsSceneRoot() const { return m_parent == nullptr; }
 
@@ -134,46 +126,14 @@ T* Object::AddComponent(Args&&... args)
 {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
-    component->m_typeSlot = TypeSlot<Component, T>() + 1;
     return static_cast<T*>(AttachComponent(std::move(component)));
-}
-
-// Whether each concrete component type is a T is learned by one dynamic_cast per type and kept: a cast
-// that fails compares type names, which is far too slow for per-frame lookups.
-template <typename T>
-T* Object::Cast(Component* component)
-{
-    if constexpr (std::is_base_of_v<T, Component>) {
-        return component;
-    } else {
-        static std::vector<std::int8_t> verdicts;  // by type number: 0 unknown, 1 a T, -1 not
-        const std::size_t slot = component->m_typeSlot;
-        if (slot != 0 && slot < verdicts.size()) {
-            if (verdicts[slot] < 0) {
-                return nullptr;
-            }
-            if constexpr (requires(Component* base) { static_cast<T*>(base); }) {
-                if (verdicts[slot] > 0) {
-                    return static_cast<T*>(component);
-                }
-            }
-        }
-        T* typed = dynamic_cast<T*>(component);
-        if (slot != 0) {
-            if (slot >= verdicts.size()) {
-                verdicts.resize(slot + 1, 0);
-            }
-            verdicts[slot] = typed ? 1 : -1;
-        }
-        return typed;
-    }
 }
 
 template <typename T>
 T* Object::GetComponent() const
 {
     for (const auto& component : m_components) {
-        if (auto* typed = Cast<T>(component.get()); typed && !component->m_destroying) {
+        if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->m_destroying) {
             return typed;
         }
     }
@@ -184,19 +144,12 @@ template <typename T>
 std::vector<T*> Object::GetComponents() const
 {
     std::vector<T*> result;
-    ForEachComponent<T>([&](T& typed) { result.push_back(&typed); });
-    return result;
-}
-
-template <typename T, typename F>
-void Object::ForEachComponent(F&& visit) const
-{
-    for (std::size_t i = 0; i < m_components.size(); ++i) {
-        Component* component = m_components[i].get();
-        if (auto* typed = Cast<T>(component); typed && !component->m_destroying) {
-            visit(*typed);
+    for (const auto& component : m_components) {
+        if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->m_destroying) {
+            result.push_back(typed);
         }
     }
+    return result;
 }
 
 template <typename T>

@@ -13,12 +13,7 @@ bool Selectable::IsInteractable() const
 
 Selectable::State Selectable::CurrentState() const
 {
-    return StateOf(IsInteractable());
-}
-
-Selectable::State Selectable::StateOf(bool interactableNow) const
-{
-    if (!interactableNow) {
+    if (!IsInteractable()) {
         return State::Disabled;
     }
     return m_pressed ? State::Pressed : State::Normal;
@@ -26,12 +21,7 @@ Selectable::State Selectable::StateOf(bool interactableNow) const
 
 Color Selectable::CurrentTint() const
 {
-    return TintOf(CurrentState());
-}
-
-Color Selectable::TintOf(State state) const
-{
-    switch (state) {
+    switch (CurrentState()) {
     case State::Normal: return colors.normal;
     case State::Pressed: return colors.pressed;
     case State::Disabled: return colors.disabled;
@@ -55,13 +45,8 @@ void Selectable::SetPressed(bool pressed)
 
 void Selectable::ApplyTint()
 {
-    ApplyTint(IsInteractable());
-}
-
-void Selectable::ApplyTint(bool interactableNow)
-{
     if (Graphic* target = TargetGraphic()) {
-        target->tint = TintOf(StateOf(interactableNow));
+        target->tint = CurrentTint();
     }
 }
 
@@ -81,12 +66,10 @@ void Selectable::OnDisable()
 
 void Selectable::LateUpdate()
 {
-    // Asked once a frame: the walk above it is the cost of an idle control.
-    const bool interactableNow = IsInteractable();
-    if (m_pressed && !interactableNow) {
+    if (m_pressed && !IsInteractable()) {
         m_pressed = false;
     }
-    ApplyTint(interactableNow);
+    ApplyTint();
 }
 
 }  // namespace engine

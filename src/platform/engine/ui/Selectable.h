@@ -49,10 +49,6 @@ protected:
     void ApplyTint();
 
 private:
-    State StateOf(bool interactableNow) const;
-    Color TintOf(State state) const;
-    void ApplyTint(bool interactableNow);
-
     bool m_pressed = false;
 };
 
