@@ -69,7 +69,7 @@ FuzzWorld& FuzzWorld::Get(BackEndKind backEnd)
 FuzzWorld::FuzzWorld(BackEndKind backEnd)
     : m_recorder(std::make_unique<services::AnalyticsRecorder>()), m_engine(engine::EngineConfig{1})
 {
-    m_files = &m_engine.Services().Add(std::make_unique<services::Files>(m_dataDirectory.path, GAME_DATA_DIR));
+    m_files = &m_engine.Services().Add(std::make_unique<services::Files>(m_dataDirectory.path, services::Files::DefaultResourcesRoot()));
     m_settings = &m_engine.Services().Add(std::make_unique<services::SettingsStore>(*m_files));
     m_engine.Services().Add<services::WallClock>(std::make_unique<services::FakeWallClock>(kNowUtc));
     m_engine.Services().Add<services::Device>(std::make_unique<services::FakeDevice>());

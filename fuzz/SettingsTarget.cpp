@@ -30,7 +30,7 @@ std::optional<std::string> LoadAndSave(const services::Files& files)
 void SettingsFile(std::string_view text)
 {
     // A folder apart from the world's own settings, which would otherwise write over the input.
-    static const services::Files files(FuzzWorld::Get().DataFile("settings"), GAME_DATA_DIR);
+    static const services::Files files(FuzzWorld::Get().DataFile("settings"), services::Files::DefaultResourcesRoot());
     Require(files.EnsureDataDirectory(), "the settings folder cannot be made");
     WriteInputFile(files.DataPath(services::SettingsStore::kFileName), text);
     const std::optional<std::string> first = LoadAndSave(files);

@@ -241,7 +241,7 @@ TEST(FilesDefaultDataDirectory, FollowsTheEnvironment)
 TEST(FilesDefaultResources, AreTheBuiltInDataFolder)
 {
     const Files files;
-    EXPECT_EQ(files.ResourcesRoot(), fs::path(GAME_DATA_DIR));
+    EXPECT_EQ(files.ResourcesRoot(), Files::DefaultResourcesRoot());
     EXPECT_TRUE(files.LoadResourceText("localization/en").has_value());
 }
 

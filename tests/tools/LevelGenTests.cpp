@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/services/Files.h"
 #include "tools/levelgen/LevelGenerator.h"
 #include "tools/levelgen/RosterDocument.h"
 
@@ -200,7 +201,7 @@ TEST(LevelGen, ABrokenTableIsRefusedNamingTheLevelAndField)
 // The committed level texts and the roster document are what the design tables give, so they never drift.
 TEST(LevelGen, CommittedLevelTextsAndTheRosterMatchTheTables)
 {
-    const std::filesystem::path data = GAME_DATA_DIR;
+    const std::filesystem::path data = services::Files::DefaultResourcesRoot();
     const std::filesystem::path root = data.parent_path();
     std::vector<levelgen::LevelTable> tables;
     ASSERT_NO_THROW(tables = levelgen::LoadTables(root / "tools" / "levels"));
