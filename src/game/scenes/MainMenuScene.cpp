@@ -3,7 +3,9 @@
 #include <string>
 
 #include "game/core/QuitPanelController.h"
+#include "game/menu/LevelSelectHelper.h"
 #include "game/menu/MainMenuController.h"
+#include "game/scenes/BoosterTemplates.h"
 #include "game/scenes/EnergyTemplates.h"
 #include "game/scenes/ItemMessagePanelTemplate.h"
 #include "game/scenes/MainMenuLevelButtonTemplate.h"
@@ -125,6 +127,7 @@ void MainMenuScene::RegisterTemplates(engine::Engine& engine)
     MainMenuLevelButtonTemplate::Register(engine);
     RewardPopupTemplates::Register(engine);
     EnergyTemplates::Register(engine);
+    BoosterTemplates::Register(engine);
 }
 
 void MainMenuScene::Build(engine::Scene& scene)
@@ -150,6 +153,10 @@ void MainMenuScene::Build(engine::Scene& scene)
     controller->overlayCanvas = overlay;
     controller->levelUpTemplate = std::string(MenuPopupTemplates::kLevelUpPanel);
     EnergyTemplates::BuildDisplay(hudBar, kEnergyX, *overlay);
+    auto* helper = scene.CreateObject("LevelSelectHelper")->AddComponent<LevelSelectHelper>();
+    helper->cameraCanvas = overlay;
+    helper->upgradeHelperTemplate = std::string(BoosterTemplates::kUpgradeHelper);
+    helper->itemHelperTemplate = std::string(BoosterTemplates::kItemHelper);
     RewardPopupTemplates::Place(*overlay);
     engine.Instantiate(ItemMessagePanelTemplate::kName, canvas);
     engine::Object* quit = engine.Instantiate(QuitPanelTemplate::kName, canvas);
