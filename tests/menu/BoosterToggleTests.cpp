@@ -217,6 +217,28 @@ TEST_F(BoosterToggleTest, TheUnlockPopupNamesItsBoosterAndClosesOnTheFirstContin
     EXPECT_EQ(engine.FindObjectOfType<game::UnlockItemPanelController>(true), nullptr);
 }
 
+TEST_F(BoosterToggleTest, WinningTheLevelBeforeABoostersUnlockOpensItsPopupOnce)
+{
+    game::LevelData passed;
+    passed.chapter = 1;
+    passed.id = 2;
+    passed.experiences = {10, 20, 30};
+    catalogue->SetCurrentLevel(1, 2);
+    catalogue->lastestPassedLevel = passed;
+    engine.Scenes().LoadScene(std::string(game::MainMenuScene::kName));
+    StepSeconds(3.0f);
+    auto* popup = engine.FindObjectOfType<game::UnlockItemPanelController>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->itemName->text, "Instant Cook");
+    EXPECT_EQ(Settings().GetInt("popup_instant_cook", 0), 1);
+    ASSERT_TRUE(Tap(game::BoosterTemplates::kUnlockContinue));
+    StepSeconds(0.3f);
+
+    engine.Scenes().LoadScene(std::string(game::MainMenuScene::kName));
+    StepSeconds(3.0f);
+    EXPECT_EQ(engine.FindObjectOfType<game::UnlockItemPanelController>(true), nullptr);
+}
+
 TEST_F(BoosterToggleTest, TheLevelSelectHelperStaysDormant)
 {
     auto* helper = game::LevelSelectHelper::Find(engine);
