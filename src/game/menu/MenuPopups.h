@@ -34,13 +34,15 @@ public:
     virtual void PassiveSocialLogin() {}
 };
 
-// What the menu has today: the starter offer when the scene holds one; nothing else yet.
+// What the menu has today: the starter offer when the scene holds one and the booster unlock popup.
 class SceneMenuPopups : public MenuPopups {
 public:
     explicit SceneMenuPopups(engine::Engine& engine) : m_engine(engine) {}
 
     bool CanDisplayStarterPack() override;
     bool TryOpenStarterPack() override;
+    // The booster unlock popup on the menu's overlay.
+    bool TryOpenBoosterUnlock(int boosterId) override;
 
 private:
     engine::Engine& m_engine;
