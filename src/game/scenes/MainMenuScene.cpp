@@ -8,6 +8,7 @@
 #include "game/scenes/MainMenuLevelButtonTemplate.h"
 #include "game/scenes/MenuPopupTemplates.h"
 #include "game/scenes/QuitPanelTemplate.h"
+#include "game/scenes/RetentionTemplates.h"
 #include "game/scenes/RewardPopupTemplates.h"
 #include "game/scenes/UiKit.h"
 #include "platform/engine/Engine.h"
@@ -123,6 +124,7 @@ void MainMenuScene::RegisterTemplates(engine::Engine& engine)
     QuitPanelTemplate::Register(engine);
     MainMenuLevelButtonTemplate::Register(engine);
     RewardPopupTemplates::Register(engine);
+    RetentionTemplates::Register(engine);
 }
 
 void MainMenuScene::Build(engine::Scene& scene)
@@ -147,6 +149,7 @@ void MainMenuScene::Build(engine::Scene& scene)
     overlay->GetComponent<engine::RectTransform>()->Stretch();
     controller->overlayCanvas = overlay;
     controller->levelUpTemplate = std::string(MenuPopupTemplates::kLevelUpPanel);
+    RetentionTemplates::PlaceMenuButtons(*canvas, *overlay);
     RewardPopupTemplates::Place(*overlay);
     engine.Instantiate(ItemMessagePanelTemplate::kName, canvas);
     engine::Object* quit = engine.Instantiate(QuitPanelTemplate::kName, canvas);
