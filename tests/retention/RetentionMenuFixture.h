@@ -62,7 +62,7 @@ protected:
         engine.CreateObject("AudioController")->AddComponent<game::AudioController>();
         broker = engine.CreateObject("AdsController")->AddComponent<game::AdsController>();
         game::AdsSettings settings;
-        settings.adsSettings = {{"default", 50, 0}, {"freeGift", 50, 0}, {"x2Daily", 50, 0}};
+        settings.adsSettings = {{"default", 50, 1}, {"freeGift", 50, 1}, {"x2Daily", 50, 1}};
         broker->SetAdsSettings(settings);
         engine.Step();
         engine.Scenes().Register("Loading", [](engine::Scene&) {});
