@@ -52,9 +52,14 @@ protected:
         auto recorder = std::make_unique<tests::NotificationRecorder>(Clock());
         notifications = recorder.get();
         engine.Services().Add<services::NotificationService>(std::move(recorder));
+        // The ice cream truck is open from the first level.
+        WriteResource("item_config", R"({"items":[
+ {"id":100000,"itemName":"Anti_OverCook","unlock":"1_1","cost":10},
+ {"id":102000,"itemName":"Ice_Cream","unlock":"1_1","cost":10}]})");
         AddNeighbours();
         store = &StartStore();
         store->LoadLocalData();
+        store->SetLevelState(1, 1, 1);
         push = store->GetObject().AddComponent<PushNotification>();
         engine.Step();
     }
@@ -112,6 +117,9 @@ TEST_F(PushNotificationTest, SixSlotsFollowTheLocalHourAndCarryDueReminders)
         int energy;
         double energyStampAgo;  // seconds before the start
         Readings expected;
+        // The truck's wait and when it started (seconds before the start); no stamp: never started.
+        int iceCreamWait = 0;
+        double iceCreamStampAgo = -1.0;
     };
     const Case cases[] = {
         {"at 07:30 every slot of today is still ahead",
@@ -162,15 +170,38 @@ TEST_F(PushNotificationTest, SixSlotsFollowTheLocalHourAndCarryDueReminders)
           {"Next12hour", {2, 8, 0}},
           {"Next24Hour", {2, 12, 0}},
           {"Next48hour", {4, 8, 0}}}},
+        {"the ice cream truck ready at 12:00 takes the midday slot",
+         10, 0, 5, 0.0,
+         {{"DailyMorning", {1, 8, 0}},
+          {"IceCream", {0, 12, 0}},
+          {"DailyNight", {0, 19, 0}},
+          {"Next12hour", {2, 8, 0}},
+          {"Next24Hour", {2, 12, 0}},
+          {"Next48hour", {4, 8, 0}}},
+         9000, 1800.0},
+        {"a truck never started reminds of nothing and is not started",
+         10, 0, 5, 0.0,
+         {{"DailyMorning", {1, 8, 0}},
+          {"DailyLogin", {0, 12, 0}},
+          {"DailyNight", {0, 19, 0}},
+          {"Next12hour", {2, 8, 0}},
+          {"Next24Hour", {2, 12, 0}},
+          {"Next48hour", {4, 8, 0}}},
+         7200, -1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartAtLocal(2027, 1, 15, c.hour, c.minute);
         store->gameData.energy = c.energy;
         store->gameData.energyTimeStamp = TimeBaseNow() - c.energyStampAgo;
+        store->gameData.IceCreamTimeDuration = c.iceCreamWait;
+        store->gameData.IceCreamTimeStamp = c.iceCreamStampAgo < 0.0 ? 0.0 : TimeBaseNow() - c.iceCreamStampAgo;
         push->hasInit = false;
         push->SetUpNotification();
         EXPECT_EQ(ScheduledReadings(), c.expected);
+        if (c.iceCreamStampAgo < 0.0) {
+            EXPECT_EQ(store->gameData.IceCreamTimeStamp, 0.0);
+        }
         ASSERT_FALSE(notifications->calls.empty());
         EXPECT_EQ(notifications->calls.front().kind, tests::NotificationRecorder::Call::Kind::CancelAll);
     }
@@ -191,16 +222,14 @@ TEST_F(PushNotificationTest, SummerTimeStartingTomorrowKeepsTheLocalHours)
     EXPECT_DOUBLE_EQ(scheduled[3].utcTime - scheduled[0].utcTime, 23.0 * 3600.0);
 }
 
-TEST_F(PushNotificationTest, SchedulesOncePerRunAndSkipsTheIceCreamClockWithoutStartingIt)
+TEST_F(PushNotificationTest, SchedulesOncePerRun)
 {
     StartAtLocal(2027, 1, 15, 7, 30);
-    store->gameData.IceCreamTimeStamp = 0.0;
     push->SetUpNotification();
     const std::size_t calls = notifications->calls.size();
     EXPECT_EQ(calls, 7u);
     push->SetUpNotification();
     EXPECT_EQ(notifications->calls.size(), calls);
-    EXPECT_EQ(store->gameData.IceCreamTimeStamp, 0.0);
 }
 
 TEST(PushNotificationTextTest, EveryKindThatIsSentHasAnEnglishText)
