@@ -16,6 +16,7 @@
 #include "game/retention/RetentionPreviewSetup.h"
 #include "game/data/DataController.h"
 #include "game/data/LevelDataController.h"
+#include "game/monetisation/AdsController.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/UiKit.h"
 #include "platform/engine/Engine.h"
@@ -389,6 +390,10 @@ void BuildFreeGiftRow(engine::Object& root)
     engine::Button* watch = UiKit::MakeButton(root, std::string(RetentionTemplates::kWatchButton), {360.0f, 0.0f},
                                               {170.0f, 70.0f}, "\xE2\x96\xB6 " + UiKit::Localize(engine, "free_gift_watch"),
                                               UiKit::kAlertButtonFill, UiKit::kAlertButtonOutline);
+    if (engine::Text* label = UiKit::ButtonLabel(*watch)) {
+        label->wrap = false;
+        label->fontSize = UiKit::kSmallFontSize;
+    }
     watch->onClick.AddListener(*row, [row] { row->OnClickShowVideo(); });
     row->watchAdsBtn = &watch->GetObject();
     engine::Button* claim = UiKit::MakeButton(root, std::string(RetentionTemplates::kClaimButton), {360.0f, 0.0f},
@@ -470,6 +475,8 @@ void RetentionTemplates::BuildPreview(engine::Scene& scene)
         stores->AddComponent<LevelDataController>();
         stores->AddComponent<DataController>();
         stores->AddComponent<RetentionPreviewSetup>();
+        // The free-gift button shows only while a video is ready.
+        scene.CreateObject("PreviewAds")->AddComponent<AdsController>();
     }
     MainMenuScene::Build(scene);
 }
