@@ -12,6 +12,7 @@
 #include "platform/services/LocalBackEnd.h"
 #include "platform/services/LocalDevice.h"
 #include "platform/services/Localization.h"
+#include "platform/services/NotificationFileService.h"
 #include "platform/services/OverlayAdProvider.h"
 #include "platform/services/RecordingAudioDevice.h"
 #include "platform/services/SdlAudioDevice.h"
@@ -45,6 +46,9 @@ void PlatformServices::Register(engine::Engine& engine, const std::filesystem::p
     registry.Add<services::Attribution>(std::make_unique<services::LocalAttribution>(recorder));
     // Dates and "now" of the game logic come from here, never from the system clock directly.
     registry.Add<services::WallClock>(std::make_unique<services::SystemWallClock>());
+    // Reminders are recorded in the data folder; the desktop shows none.
+    registry.Add<services::NotificationService>(std::make_unique<services::NotificationFileService>(
+        filesRef, [&engine] { return engine.Service<services::WallClock>(); }));
     registry.Add<services::AdProvider>(std::make_unique<services::OverlayAdProvider>(engine));
     if (headless) {
         registry.Add<services::AudioDevice>(std::make_unique<services::RecordingAudioDevice>());

@@ -11,6 +11,7 @@
 #include "game/scenes/MainMenuLevelButtonTemplate.h"
 #include "game/scenes/MenuPopupTemplates.h"
 #include "game/scenes/QuitPanelTemplate.h"
+#include "game/scenes/RetentionTemplates.h"
 #include "game/scenes/RewardPopupTemplates.h"
 #include "game/scenes/UiKit.h"
 #include "platform/engine/Engine.h"
@@ -128,6 +129,7 @@ void MainMenuScene::RegisterTemplates(engine::Engine& engine)
     RewardPopupTemplates::Register(engine);
     EnergyTemplates::Register(engine);
     BoosterTemplates::Register(engine);
+    RetentionTemplates::Register(engine);
 }
 
 void MainMenuScene::Build(engine::Scene& scene)
@@ -157,6 +159,7 @@ void MainMenuScene::Build(engine::Scene& scene)
     helper->cameraCanvas = overlay;
     helper->upgradeHelperTemplate = std::string(BoosterTemplates::kUpgradeHelper);
     helper->itemHelperTemplate = std::string(BoosterTemplates::kItemHelper);
+    RetentionTemplates::PlaceMenuButtons(*canvas, *overlay);
     RewardPopupTemplates::Place(*overlay);
     engine.Instantiate(ItemMessagePanelTemplate::kName, canvas);
     engine::Object* quit = engine.Instantiate(QuitPanelTemplate::kName, canvas);

@@ -41,7 +41,43 @@ std::string Pad(int value, int width)
     return text;
 }
 
+int ZoneOffsetAt(double utc)
+{
+    const auto moment = static_cast<std::time_t>(std::floor(utc));
+    std::tm local{};
+    localtime_r(&moment, &local);
+    return static_cast<int>(local.tm_gmtoff);
+}
+
+constexpr int kSecondsPerDay = 86400;
+
 }  // namespace
+
+int WallClock::LocalSecondsOfDay() const
+{
+    const long long local = static_cast<long long>(std::floor(UtcNow() + LocalOffsetSeconds()));
+    return static_cast<int>(((local % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay);
+}
+
+double WallClock::UtcOfLocalTime(const LocalDate& date, int secondsOfDay) const
+{
+    const double local = static_cast<double>(DaysFromCivil(date.year, date.month, date.day)) * kSecondsPerDay +
+                         static_cast<double>(secondsOfDay);
+    // The offset depends on the moment sought: guess with the offset at the local reading taken as UTC, then
+    // take the offset at that guess. Inside a spring gap this keeps the offset from before the change.
+    const int offset = LocalOffsetSecondsAt(local - LocalOffsetSecondsAt(local));
+    return local - offset;
+}
+
+LocalDate WallClock::AddDays(const LocalDate& date, int days)
+{
+    return CivilFromDays(DaysFromCivil(date.year, date.month, date.day) + days);
+}
+
+int WallClock::DayOfYear(const LocalDate& date)
+{
+    return DaysBetween({date.year, 1, 1}, date) + 1;
+}
 
 LocalDate WallClock::Today() const
 {
@@ -138,6 +174,21 @@ int SystemWallClock::LocalOffsetSeconds() const
     std::tm local{};
     localtime_r(&now, &local);
     return static_cast<int>(local.tm_gmtoff);
+}
+
+int SystemWallClock::LocalOffsetSecondsAt(double utc) const
+{
+    return ZoneOffsetAt(utc);
+}
+
+int FakeWallClock::LocalOffsetSeconds() const
+{
+    return m_zoneRules ? ZoneOffsetAt(m_now) : m_offset;
+}
+
+int FakeWallClock::LocalOffsetSecondsAt(double utc) const
+{
+    return m_zoneRules ? ZoneOffsetAt(utc) : m_offset;
 }
 
 }  // namespace services

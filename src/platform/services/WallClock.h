@@ -21,8 +21,19 @@ public:
     virtual double UtcNow() const = 0;
     // Offset of local time from UTC in seconds at the current moment.
     virtual int LocalOffsetSeconds() const = 0;
+    // Offset of local time from UTC at the moment `utc`, daylight saving included. A clock that knows no
+    // zone rules answers its current offset.
+    virtual int LocalOffsetSecondsAt(double /*utc*/) const { return LocalOffsetSeconds(); }
 
     LocalDate Today() const;
+    // Seconds since local midnight now, 0..86399.
+    int LocalSecondsOfDay() const;
+    // The UTC moment at which the local clock reads `secondsOfDay` on `date`, from the zone's rules at that
+    // date, so a daylight-saving change between now and then does not shift it.
+    double UtcOfLocalTime(const LocalDate& date, int secondsOfDay) const;
+    static LocalDate AddDays(const LocalDate& date, int days);
+    // 1..366.
+    static int DayOfYear(const LocalDate& date);
     // Whole days from `from` to `to` (negative when `to` is earlier).
     static int DaysBetween(const LocalDate& from, const LocalDate& to);
     // Formats with "yyyy", "MM", "dd" placeholders (e.g. "dd/MM/yyyy").
@@ -36,6 +47,7 @@ class SystemWallClock final : public WallClock {
 public:
     double UtcNow() const override;
     int LocalOffsetSeconds() const override;
+    int LocalOffsetSecondsAt(double utc) const override;
 };
 
 // A clock tests set and advance by hand.
@@ -46,14 +58,18 @@ public:
     {
     }
     double UtcNow() const override { return m_now; }
-    int LocalOffsetSeconds() const override { return m_offset; }
+    int LocalOffsetSeconds() const override;
+    int LocalOffsetSecondsAt(double utc) const override;
     void Set(double utcNow) { m_now = utcNow; }
     void Advance(double seconds) { m_now += seconds; }
     void SetLocalOffset(int seconds) { m_offset = seconds; }
+    // Offsets from then on follow the process's time zone (TZ) at the clock's time instead of the fixed one.
+    void FollowZoneRules(bool follow) { m_zoneRules = follow; }
 
 private:
     double m_now;
     int m_offset;
+    bool m_zoneRules = false;
 };
 
 }  // namespace services

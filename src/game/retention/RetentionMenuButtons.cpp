@@ -1,0 +1,81 @@
+#include "game/retention/RetentionMenuButtons.h"
+
+#include "game/core/UIController.h"
+#include "game/data/DataController.h"
+#include "game/retention/AchivementController.h"
+#include "game/retention/AchivementPanel.h"
+#include "game/retention/DailyRewardController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+
+namespace game {
+namespace {
+
+void SetShown(const engine::WeakRef<engine::Object>& object, bool shown)
+{
+    if (engine::Object* target = object.Get()) {
+        target->SetActive(shown);
+    }
+}
+
+}  // namespace
+
+RetentionMenuButtons* RetentionMenuButtons::Find(engine::Engine& engine)
+{
+    return engine.FindObjectOfType<RetentionMenuButtons>();
+}
+
+void RetentionMenuButtons::Start()
+{
+    SetShown(dailyButton, IsDailyRewardUnlocked());
+    RefreshDots();
+}
+
+bool RetentionMenuButtons::IsDailyRewardUnlocked() const
+{
+    DataController* store = DataController::Instance(GetEngine());
+    return store && store->GetLevelState(kDailyChapter, kDailyLevel) > 0;
+}
+
+void RetentionMenuButtons::RefreshDots()
+{
+    engine::Engine& engine = GetEngine();
+    AchivementController* achievements = AchivementController::Instance(engine);
+    SetShown(achivementDot, achievements && achievements->CheckAchivementNotification());
+    SetShown(dailyDot, IsDailyRewardUnlocked() && DailyRewardController::CanClaimReward(engine));
+}
+
+void RetentionMenuButtons::OnHideAchivementNotification()
+{
+    SetShown(achivementDot, false);
+}
+
+void RetentionMenuButtons::OnClickAchivementBtn()
+{
+    if (AchivementPanel* panel = achivementPanel.Get()) {
+        panel->OnShow();
+    } else {
+        LOG_WARNING << "The menu has no achievement panel to open";
+    }
+}
+
+void RetentionMenuButtons::OnClickDailyRewardBtn()
+{
+    engine::Engine& engine = GetEngine();
+    // A second press while the calendar is up would stack a second one on the panel stack.
+    if (DailyRewardController* open = engine.FindObjectOfType<DailyRewardController>(); open && !open->IsClosing()) {
+        return;
+    }
+    engine::Object* popup = engine.Instantiate(dailyRewardTemplate, popupLayer.Get());
+    auto* calendar = popup ? popup->GetComponent<DailyRewardController>() : nullptr;
+    if (!calendar) {
+        LOG_WARNING << "The calendar template '" << dailyRewardTemplate << "' made no calendar";
+        return;
+    }
+    if (UIController* registry = UIController::Instance(engine)) {
+        registry->SetUIDailyReward(calendar);
+    }
+}
+
+}  // namespace game
