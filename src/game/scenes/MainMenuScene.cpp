@@ -9,6 +9,7 @@
 #include "game/scenes/MenuPopupTemplates.h"
 #include "game/scenes/QuitPanelTemplate.h"
 #include "game/scenes/RewardPopupTemplates.h"
+#include "game/scenes/StoreTemplates.h"
 #include "game/scenes/UiKit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -123,6 +124,7 @@ void MainMenuScene::RegisterTemplates(engine::Engine& engine)
     QuitPanelTemplate::Register(engine);
     MainMenuLevelButtonTemplate::Register(engine);
     RewardPopupTemplates::Register(engine);
+    StoreTemplates::Register(engine);
 }
 
 void MainMenuScene::Build(engine::Scene& scene)

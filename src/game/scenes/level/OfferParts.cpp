@@ -12,6 +12,7 @@
 #include "game/play/continue/BuyOrWatchAdsItemPanel.h"
 #include "game/play/continue/EndGameItemPanel.h"
 #include "game/scenes/ItemMessagePanelTemplate.h"
+#include "game/scenes/StoreTemplates.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/level/LevelSceneContext.h"
 #include "game/upgrades/EnergyPanelController.h"
@@ -260,6 +261,7 @@ void RegisterOfferTemplates(engine::Engine& engine)
     if (!templates.Has(EnergyPanelController::kTemplateName)) {
         templates.Register(std::string(EnergyPanelController::kTemplateName), BuildEnergyPopup);
     }
+    StoreTemplates::Register(engine);
 }
 
 void BuildOfferParts(LevelSceneContext& context)
