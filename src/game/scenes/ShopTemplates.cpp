@@ -35,8 +35,10 @@ constexpr std::string_view kProduct = "com.pellbright.morvabell.";
 constexpr engine::Vec2 kShopSize{1040.0f, 620.0f};
 constexpr engine::Vec2 kContentSize{980.0f, 420.0f};
 constexpr engine::Vec2 kContentPosition{0.0f, -70.0f};
-constexpr engine::Vec2 kTileSize{228.0f, 300.0f};
-constexpr float kTileStep = 242.0f;
+constexpr engine::Vec2 kTileSize{184.0f, 296.0f};
+constexpr float kTileStep = 196.0f;
+// Two rows of tiles in the content's height.
+constexpr float kFullListScale = 0.66f;
 constexpr engine::Color kTileFill = engine::Color::Hex(0xFFFFFF, 0.85f);
 constexpr engine::Color kBuyFill = engine::Color::Hex(0x6A4C93);
 constexpr engine::Color kBuyOutline = engine::Color::Hex(0x4A3470);
@@ -109,7 +111,7 @@ engine::Object* MakeTile(engine::Object& parent, const std::string& name, float 
 PanlarkIAPButton* MakePurchaseButton(engine::Object& tile, const std::string& name, std::string productId)
 {
     engine::Button* buy =
-        UiKit::MakeButton(tile, name, {0.0f, -108.0f}, {196.0f, 66.0f}, "...", kBuyFill, kBuyOutline);
+        UiKit::MakeButton(tile, name, {0.0f, -108.0f}, {168.0f, 62.0f}, "...", kBuyFill, kBuyOutline);
     auto* purchase = buy->GetObject().AddComponent<PanlarkIAPButton>();
     purchase->productId = std::move(productId);
     purchase->priceRichText = UiKit::ButtonLabel(*buy);
@@ -131,8 +133,8 @@ void AddRubyPack(engine::Object& content, const RubyPack& pack, float x)
     const std::string name = std::string("ShopRubyPack_") + pack.suffix;
     engine::Object* tile = MakeTile(content, name, x);
     MakeEmoji(*tile, "Icon", {0.0f, 70.0f}, {110.0f, 110.0f}, pack.emoji);
-    UiKit::MakeLabel(*tile, "Amount", {0.0f, -20.0f}, {210.0f, 50.0f}, std::to_string(pack.rubies) + " " + kRubyEmoji,
-                     UiKit::kHeadingFontSize);
+    UiKit::MakeLabel(*tile, "Amount", {0.0f, -20.0f}, {180.0f, 50.0f}, std::to_string(pack.rubies) + " " + kRubyEmoji,
+                     UiKit::kBodyFontSize);
     PanlarkIAPButton* purchase = MakePurchaseButton(*tile, "Buy" + name, Product(pack.suffix));
     auto* grant = purchase->GetObject().AddComponent<ShopRubyBtnController>();
     grant->rubyAmount = pack.rubies;
@@ -147,7 +149,7 @@ void AddBundle(engine::Object& content, const Bundle& bundle, float x)
     engine::Object* tile = MakeTile(content, name, x);
     MakeEmoji(*tile, "Icon", {0.0f, 92.0f}, {80.0f, 80.0f}, kGiftEmoji);
     engine::Text* title =
-        UiKit::MakeLabel(*tile, "Title", {0.0f, 36.0f}, {220.0f, 36.0f}, "", UiKit::kSmallFontSize - 4);
+        UiKit::MakeLabel(*tile, "Title", {0.0f, 36.0f}, {180.0f, 36.0f}, "", UiKit::kSmallFontSize - 8);
     std::string contents = std::to_string(bundle.rubies) + " " + kRubyEmoji;
     int units = 0;
     for (int count : bundle.itemCounts) {
@@ -155,7 +157,7 @@ void AddBundle(engine::Object& content, const Bundle& bundle, float x)
     }
     contents += "  " + std::to_string(units) + " " + kBoostEmoji + "\n" + "\xE2\x9A\xA1 " +
                 std::to_string(bundle.energyMinutes) + " min";
-    UiKit::MakeLabel(*tile, "Contents", {0.0f, -24.0f}, {220.0f, 70.0f}, contents, UiKit::kSmallFontSize - 4);
+    UiKit::MakeLabel(*tile, "Contents", {0.0f, -24.0f}, {180.0f, 70.0f}, contents, UiKit::kSmallFontSize - 6);
     PanlarkIAPButton* purchase = MakePurchaseButton(*tile, "Buy" + name, Product(bundle.suffix));
     purchase->titleRichText = title;
     auto* grant = purchase->GetObject().AddComponent<ShopPackController>();
@@ -209,7 +211,7 @@ void BuildRubyPanel(engine::Object& root)
     engine::Object* last = MakeTile(root, "ShopLastItem", x);
     MakeEmoji(*last, "Icon", {0.0f, 70.0f}, {110.0f, 110.0f}, kRubyEmoji);
     engine::Button* more = UiKit::MakeButton(*last, std::string(ShopTemplates::kMoreButton), {0.0f, -60.0f},
-                                             {196.0f, 76.0f}, UiKit::Localize(root.GetEngine(), "shop_more"));
+                                             {168.0f, 72.0f}, UiKit::Localize(root.GetEngine(), "shop_more"));
     panel.lastItem = last;
     RubyPanelController* controller = &panel;
     more->onClick.AddListener(*controller, [controller] { controller->OnClickMore(); });
@@ -219,15 +221,15 @@ void BuildRubyPanel(engine::Object& root)
 void BuildRubyPanelFull(engine::Object& root)
 {
     MakeRubyContent(root);
-    engine::Object* top = UiKit::MakeElement(root, "ShopRowPacks", {0.0f, 110.0f}, {980.0f, 300.0f});
-    top->SetLocalScale({0.7f, 0.7f, 1.0f});
+    engine::Object* top = UiKit::MakeElement(root, "ShopRowPacks", {0.0f, 95.0f}, {980.0f, 300.0f});
+    top->SetLocalScale({kFullListScale, kFullListScale, 1.0f});
     float x = -1.5f * kTileStep;
     for (const RubyPack& pack : kRubyPacks) {
         AddRubyPack(*top, pack, x);
         x += kTileStep;
     }
-    engine::Object* bottom = UiKit::MakeElement(root, "ShopRowBundles", {0.0f, -110.0f}, {980.0f, 300.0f});
-    bottom->SetLocalScale({0.7f, 0.7f, 1.0f});
+    engine::Object* bottom = UiKit::MakeElement(root, "ShopRowBundles", {0.0f, -115.0f}, {980.0f, 300.0f});
+    bottom->SetLocalScale({kFullListScale, kFullListScale, 1.0f});
     AddBundle(*bottom, Bundles()[0], -kTileStep);
     AddBundle(*bottom, Bundles()[1], 0.0f);
     AddRemoveAds(*bottom, kTileStep);
@@ -264,7 +266,7 @@ void AddBoosterTile(engine::Object& itemPanel, const BoosterTile& booster, float
     item->itemCount = UiKit::MakeLabel(*tile, "Count", {70.0f, 120.0f}, {80.0f, 40.0f}, "0", UiKit::kBodyFontSize);
     engine::Button* info = UiKit::MakeButton(*tile, name + "Info", {-84.0f, 120.0f}, {44.0f, 44.0f}, "?");
     UiKit::MakeLabel(*tile, "Units", {0.0f, -28.0f}, {200.0f, 40.0f}, "x3", UiKit::kBodyFontSize);
-    engine::Button* buy = UiKit::MakeButton(*tile, "Buy" + name, {0.0f, -108.0f}, {196.0f, 66.0f}, "");
+    engine::Button* buy = UiKit::MakeButton(*tile, "Buy" + name, {0.0f, -108.0f}, {168.0f, 62.0f}, "");
     item->buyBtn = buy;
     item->costText = UiKit::ButtonLabel(*buy);
     item->rubyIcon = &MakeEmoji(buy->GetObject(), "RubyIcon", {58.0f, 0.0f}, {36.0f, 36.0f}, kRubyEmoji)->GetObject();
