@@ -189,7 +189,7 @@ void ShopController::Init(int panelIndex)
     UpdateRubyText();
     DataController* store = DataController::Instance(engine);
     if (store) {
-        // Add replaces nothing: one listener per opening, removed on closing.
+        // Removed first, so switching tabs keeps a single listener.
         store->onDataChange().Remove(*this);
         store->onDataChange().Add(*this, [this] { UpdateRubyText(); });
     }
