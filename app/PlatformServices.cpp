@@ -11,6 +11,7 @@
 #include "platform/services/LocalAttribution.h"
 #include "platform/services/LocalBackEnd.h"
 #include "platform/services/LocalDevice.h"
+#include "platform/services/LocalStore.h"
 #include "platform/services/Localization.h"
 #include "platform/services/NotificationFileService.h"
 #include "platform/services/OverlayAdProvider.h"
@@ -50,6 +51,8 @@ void PlatformServices::Register(engine::Engine& engine, const std::filesystem::p
     registry.Add<services::NotificationService>(std::make_unique<services::NotificationFileService>(
         filesRef, [&engine] { return engine.Service<services::WallClock>(); }));
     registry.Add<services::AdProvider>(std::make_unique<services::OverlayAdProvider>(engine));
+    registry.Add<services::Store>(
+        std::make_unique<services::LocalStore>(engine, filesRef, services::StoreCatalogue::Load(filesRef)));
     if (headless) {
         registry.Add<services::AudioDevice>(std::make_unique<services::RecordingAudioDevice>());
     } else {
@@ -65,6 +68,11 @@ void PlatformServices::Register(engine::Engine& engine, const std::filesystem::p
     engine.AddFrameHook(engine::FramePhase::BeforeUpdate, [&engine] {
         if (auto* backEnd = engine.Service<services::BackEnd>()) {
             backEnd->Update(engine.Time().RealTime());
+        }
+    });
+    engine.AddFrameHook(engine::FramePhase::BeforeUpdate, [&engine] {
+        if (auto* purchases = engine.Service<services::Store>()) {
+            purchases->Update();
         }
     });
     engine.AddFrameHook(engine::FramePhase::EndOfFrame, [&engine] {

@@ -35,7 +35,7 @@ constexpr int kDoubleCoin = 110000;
 constexpr int kInstantCook = 120000;
 
 // The menu over the fixture's restaurant with the four boosters (instant cook and auto serve locked
-// until level 1-2 is won), a stand-in shop, and the toggle row under the menu's canvas.
+// until level 1-2 is won), the menu's shop, and the toggle row under the menu's canvas.
 class BoosterToggleTest : public tests::StoreFixture {
 protected:
     BoosterToggleTest()
@@ -61,11 +61,8 @@ protected:
         engine.Step();
         catalogue->SetCurrentLevel(1, 1);
 
-        engine::Object* shopObject = engine.CreateObject("Shop");
-        shop = shopObject->AddComponent<game::ShopController>();
-        engine::Object* shopPanel = shopObject->CreateChild("ShopPanel");
-        shopPanel->SetActive(false);
-        shop->panel = shopPanel;
+        shop = game::ShopController::Find(engine);
+        EXPECT_NE(shop, nullptr) << "the menu has a shop";
     }
 
     void SpawnRow()
@@ -196,7 +193,7 @@ TEST_F(BoosterToggleTest, AnEmptyBoosterOpensTheShopAndItsEquipGuideRunsOnceTheS
     EXPECT_FALSE(Shown(toggle.plusIcon));
 
     // The guide ran: the next shop closing runs nothing.
-    shop->OnClickRubyPanel();
+    shop->OpenShopPanel(game::ShopController::kItemTab);
     shop->OnHide();
     EXPECT_EQ(GuideEvents("equip"), 1u);
     ASSERT_TRUE(TapToggle(kDoubleCoin));

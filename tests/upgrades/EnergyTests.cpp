@@ -296,11 +296,8 @@ TEST_F(EnergyTest, ThirtyNineRubiesOpenTheShopInTheMenuAndTheRubyPopupInALevel)
     SetEnergy(0, 0.0);
     store->SetRuby(39);
     LoadMenu();
-    engine::Object* shopObject = engine.CreateObject("Shop");
-    auto* shop = shopObject->AddComponent<game::ShopController>();
-    engine::Object* shopPanel = shopObject->CreateChild("ShopPanel");
-    shopPanel->SetActive(false);
-    shop->panel = shopPanel;
+    auto* shop = game::ShopController::Find(engine);
+    ASSERT_NE(shop, nullptr);
     StepFrames(1);
 
     ASSERT_NE(display->OpenBuyEnergyPanel(), nullptr);

@@ -89,7 +89,7 @@ void BuildToggle(engine::Object& row, const BoosterLook& look, float x)
     button->onClick.AddListener(*toggle, [toggle] { toggle->OnClick(); });
     toggle->onClickBuy.AddListener(*toggle, [&engine] {
         if (ShopController* shop = ShopController::Find(engine)) {
-            shop->OnClickRubyPanel();
+            shop->OpenShopPanel(ShopController::kItemTab);
         } else {
             LOG_INFO << "No shop in this scene to buy boosters in";
         }

@@ -7,17 +7,21 @@
 #include "game/menu/MainMenuController.h"
 #include "game/scenes/BoosterTemplates.h"
 #include "game/scenes/EnergyTemplates.h"
+#include "game/monetisation/ShopController.h"
 #include "game/scenes/ItemMessagePanelTemplate.h"
 #include "game/scenes/MainMenuLevelButtonTemplate.h"
 #include "game/scenes/MenuPopupTemplates.h"
 #include "game/scenes/QuitPanelTemplate.h"
 #include "game/scenes/RetentionTemplates.h"
 #include "game/scenes/RewardPopupTemplates.h"
+#include "game/scenes/ShopTemplates.h"
+#include "game/scenes/StoreTemplates.h"
 #include "game/scenes/UiKit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/graphics/Sprite.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectMask.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -44,6 +48,9 @@ constexpr engine::Color kXpBack = engine::Color::Hex(0x1B1B2F, 0.8f);
 constexpr engine::Color kXpFill = engine::Color::Hex(0x8AC926);
 constexpr engine::Color kBadgeFill = engine::Color::Hex(0xE9C46A);
 constexpr int kFlyInSortOrder = 50;
+// At the right end of the bar, past the energy counter.
+constexpr engine::Vec2 kShopButtonPosition{592.0f, 0.0f};
+constexpr engine::Vec2 kShopButtonSize{52.0f, 52.0f};
 
 constexpr engine::Vec2 kTitlePosition{0.0f, 228.0f};
 constexpr engine::Vec2 kTitleSize{900.0f, 80.0f};
@@ -130,6 +137,7 @@ void MainMenuScene::RegisterTemplates(engine::Engine& engine)
     EnergyTemplates::Register(engine);
     BoosterTemplates::Register(engine);
     RetentionTemplates::Register(engine);
+    StoreTemplates::Register(engine);
 }
 
 void MainMenuScene::Build(engine::Scene& scene)
@@ -161,6 +169,10 @@ void MainMenuScene::Build(engine::Scene& scene)
     helper->itemHelperTemplate = std::string(BoosterTemplates::kItemHelper);
     RetentionTemplates::PlaceMenuButtons(*canvas, *overlay);
     RewardPopupTemplates::Place(*overlay);
+    ShopController* shop = ShopTemplates::Place(*overlay);
+    engine::Button* shopButton = UiKit::MakeButton(*canvas->Find("HudBar"), std::string(kShopButton),
+                                                   kShopButtonPosition, kShopButtonSize, "\xF0\x9F\x9B\x92");
+    shopButton->onClick.AddListener(*shop, [shop] { shop->OpenShopPanel(ShopController::kRubyTab); });
     engine.Instantiate(ItemMessagePanelTemplate::kName, canvas);
     engine::Object* quit = engine.Instantiate(QuitPanelTemplate::kName, canvas);
     controller->uiQuitPanel = quit ? quit->GetComponent<QuitPanelController>() : nullptr;

@@ -6,6 +6,7 @@
 #include "game/monetisation/ChallengePackController.h"
 #include "game/monetisation/FreeRubyPanelController.h"
 #include "game/monetisation/GamePlayBuyRuby.h"
+#include "game/monetisation/PanlarkIAPButton.h"
 #include "game/monetisation/PackPanelController.h"
 #include "game/monetisation/ShopController.h"
 #include "game/scenes/EnergyTemplates.h"
@@ -13,6 +14,8 @@
 #include "game/play/continue/BuyOrWatchAdsItemPanel.h"
 #include "game/play/continue/EndGameItemPanel.h"
 #include "game/scenes/ItemMessagePanelTemplate.h"
+#include "game/scenes/ShopTemplates.h"
+#include "game/scenes/StoreTemplates.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/level/LevelSceneContext.h"
 #include "platform/engine/Engine.h"
@@ -162,7 +165,14 @@ void BuildBuyRubyPopup(engine::Object& root)
             engine::Button* buy =
                 UiKit::MakeButton(*variant, "BuyRubyPack" + std::to_string(pack + 1), {0.0f, -100.0f},
                                   {220.0f, 76.0f}, Tr(root, "gp_buy"));
-            buy->onClick.AddListener(*popup, [popup, pack] { popup->OnClickBuyPack(pack); });
+            auto* purchase = buy->GetObject().AddComponent<PanlarkIAPButton>();
+            purchase->productId =
+                "com.pellbright.morvabell.levelruby" + std::to_string(pack + 1) + "_c" + std::to_string(cls);
+            purchase->priceRichText = UiKit::ButtonLabel(*buy);
+            auto* grant = buy->GetObject().AddComponent<BuyRubyBtnController>();
+            grant->rubyAmount = kRubies[pack][cls];
+            grant->rootPanel = &root;
+            purchase->onPurchaseComplete.AddListener(*grant, [grant](const services::StoreProduct&) { grant->OnClick(); });
             auto& slots = pack == 0 ? popup->firstPacks : popup->secondPacks;
             slots[static_cast<std::size_t>(cls)] = variant;
         }
@@ -233,6 +243,7 @@ void RegisterOfferTemplates(engine::Engine& engine)
         templates.Register(std::string(GamePlayBuyRuby::kTemplateName), BuildBuyRubyPopup);
     }
     EnergyTemplates::Register(engine);
+    StoreTemplates::Register(engine);
 }
 
 void BuildOfferParts(LevelSceneContext& context)
@@ -251,10 +262,7 @@ void BuildOfferParts(LevelSceneContext& context)
                                                           "\xF0\x9F\x8F\x86", "challenge_pack");
     canvas->CreateChild("ChallengePackController")->AddComponent<ChallengePackController>()->popup = packPopup;
     BuildStorePopup<PackPanelController>(*canvas, "SalePack", "gp_sale_pack", "\xF0\x9F\x8F\xB7", "sale_pack");
-    auto* shop = BuildStorePopup<ShopController>(*canvas, "Shop", "gp_shop_ruby", kRubyGlyph, "shop_ruby_pack");
-    if (engine::Text* title = shop->titleText.Get()) {
-        shop->rubyTab = &title->GetObject();
-    }
+    ShopTemplates::Place(*canvas);
     // The free-ruby popup pays with a video, not the store.
     ChainPopup<FreeRubyPanelController> freeRuby =
         BuildChainPopup<FreeRubyPanelController>(*canvas, "FreeRuby", "gp_free_ruby", kRubyGlyph, "free_ruby");
