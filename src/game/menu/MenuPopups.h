@@ -34,11 +34,12 @@ public:
     virtual void PassiveSocialLogin() {}
 };
 
-// What the menu has today: the starter offer when the scene holds one; nothing else yet.
+// What the menu has today: the starter offer and the restaurant detail panel when the scene holds them.
 class SceneMenuPopups : public MenuPopups {
 public:
     explicit SceneMenuPopups(engine::Engine& engine) : m_engine(engine) {}
 
+    bool TryOpenDetailPanel(int tab) override;
     bool CanDisplayStarterPack() override;
     bool TryOpenStarterPack() override;
 

@@ -4,12 +4,15 @@
 
 #include "game/core/QuitPanelController.h"
 #include "game/menu/MainMenuController.h"
+#include "game/upgrades/DetailPanelController.h"
 #include "game/scenes/ItemMessagePanelTemplate.h"
-#include "game/scenes/MainMenuLevelButtonTemplate.h"
+#include "game/scenes/DetailPanelTemplates.h"
+#include "game/scenes/MainMenuRestaurantButtonTemplate.h"
 #include "game/scenes/MenuPopupTemplates.h"
 #include "game/scenes/QuitPanelTemplate.h"
 #include "game/scenes/RewardPopupTemplates.h"
 #include "game/scenes/UiKit.h"
+#include "game/scenes/level/OfferParts.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
@@ -45,7 +48,7 @@ constexpr engine::Vec2 kTitlePosition{0.0f, 228.0f};
 constexpr engine::Vec2 kTitleSize{900.0f, 80.0f};
 
 constexpr engine::Vec2 kListPosition{0.0f, -70.0f};
-constexpr engine::Vec2 kListSize{780.0f, 500.0f};
+constexpr engine::Vec2 kListSize{1200.0f, 500.0f};
 constexpr engine::Color kListFill = engine::Color::Hex(0xFFF6E5, 0.35f);
 constexpr float kListPadding = 14.0f;
 
@@ -89,14 +92,15 @@ void BuildHud(engine::Object& canvas, MainMenuController& controller)
     controller.energyText = MakeCounter(bar, "Energy", "⚡", kEnergyX);
 }
 
-void BuildLevelList(engine::Object& canvas, MainMenuController& controller)
+void BuildRestaurantList(engine::Object& canvas, MainMenuController& controller)
 {
-    engine::Object* list = UiKit::MakeElement(canvas, std::string(MainMenuScene::kLevelList), kListPosition, kListSize);
+    engine::Object* list =
+        UiKit::MakeElement(canvas, std::string(MainMenuScene::kRestaurantList), kListPosition, kListSize);
     auto* background = list->AddComponent<engine::Image>();
     background->sprite = engine::Sprite::Rounded(kListFill, UiKit::kCornerRadius * 0.2f);
     list->AddComponent<engine::RectMask>();
 
-    engine::Object* content = list->CreateChild("LevelListContent");
+    engine::Object* content = list->CreateChild("RestaurantListContent");
     auto* contentRect = content->AddComponent<engine::RectTransform>();
     contentRect->anchorMin = {0.0f, 1.0f};
     contentRect->anchorMax = {1.0f, 1.0f};
@@ -107,11 +111,12 @@ void BuildLevelList(engine::Object& canvas, MainMenuController& controller)
     scroll->content = contentRect;
     scroll->horizontal = false;
 
-    controller.levelList = scroll;
-    controller.levelListContent = contentRect;
-    controller.levelButtonTemplate = std::string(MainMenuLevelButtonTemplate::kName);
-    controller.levelRowHeight = MainMenuLevelButtonTemplate::kRowHeight;
-    controller.levelListPadding = kListPadding;
+    controller.restaurantList = scroll;
+    controller.restaurantListContent = contentRect;
+    controller.restaurantButtonTemplate = std::string(MainMenuRestaurantButtonTemplate::kName);
+    controller.restaurantColumns = MainMenuRestaurantButtonTemplate::kColumns;
+    controller.restaurantCell = MainMenuRestaurantButtonTemplate::kCell;
+    controller.restaurantListPadding = kListPadding;
 }
 
 }  // namespace
@@ -121,7 +126,10 @@ void MainMenuScene::RegisterTemplates(engine::Engine& engine)
     ItemMessagePanelTemplate::Register(engine);
     MenuPopupTemplates::Register(engine);
     QuitPanelTemplate::Register(engine);
-    MainMenuLevelButtonTemplate::Register(engine);
+    MainMenuRestaurantButtonTemplate::Register(engine);
+    DetailPanelTemplates::Register(engine);
+    // The buy-energy popup Play opens without energy.
+    RegisterOfferTemplates(engine);
     RewardPopupTemplates::Register(engine);
 }
 
@@ -140,13 +148,18 @@ void MainMenuScene::Build(engine::Scene& scene)
     UiKit::MakeLabel(*canvas, "MenuTitle", kTitlePosition, kTitleSize, UiKit::Localize(engine, "menu_title"),
                      UiKit::kTitleFontSize, UiKit::kTextLight)
         ->bold = true;
-    BuildLevelList(*canvas, *controller);
+    BuildRestaurantList(*canvas, *controller);
 
     // Popups last, so they draw over the menu.
     engine::Object* overlay = UiKit::MakeElement(*canvas, "OverlayCanvas", {}, {});
     overlay->GetComponent<engine::RectTransform>()->Stretch();
     controller->overlayCanvas = overlay;
     controller->levelUpTemplate = std::string(MenuPopupTemplates::kLevelUpPanel);
+    // The detail panel under the popups, which open over it.
+    if (engine::Object* detail = DetailPanelTemplates::Place(*canvas, *overlay)) {
+        detail->SetSiblingIndex(overlay->SiblingIndex());
+        controller->detailPanel = detail->GetComponent<DetailPanelController>();
+    }
     RewardPopupTemplates::Place(*overlay);
     engine.Instantiate(ItemMessagePanelTemplate::kName, canvas);
     engine::Object* quit = engine.Instantiate(QuitPanelTemplate::kName, canvas);
