@@ -205,18 +205,34 @@ TEST_F(EconomyTest, IncreaseOneEnergyStopsAtFiveKeepsTheStampAndDoesNotSave)
     EXPECT_FALSE(SavedRecord().has_value());
 }
 
-TEST_F(EconomyTest, UnlimitedEnergyExtendsARunningPeriodWithoutMovingItsStart)
+TEST_F(EconomyTest, UnlimitedEnergyCountsTheOldGrantDownBeforeAddingMinutes)
 {
-    Store().AddUnlimitedEnergy(30);
-    EXPECT_DOUBLE_EQ(Store().UnlimitedEnergyTimeStamp(), kNow);
-    EXPECT_EQ(Store().UnlimitedEnergyDuration(), 1800);
+    // 30 minutes granted at kNow, 30 more `later` seconds after (a negative `later`: the clock was set back).
+    struct Case {
+        const char* name;
+        double later;
+        int duration;
+    };
+    const Case cases[] = {
+        {"while the first runs", 600.0, 3000},
+        {"after the first ran out", 2400.0, 1800},
+        {"clock set back", -600.0, 3600},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        Record().unlimitedEnergyTime = 0;
+        Clock().Set(kUtcNow);
+        Store().AddUnlimitedEnergy(30);
+        EXPECT_DOUBLE_EQ(Store().UnlimitedEnergyTimeStamp(), kNow);
+        EXPECT_EQ(Store().UnlimitedEnergyDuration(), 1800);
 
-    Clock().Advance(600.0);
-    Store().AddUnlimitedEnergy(30);
+        Clock().Advance(row.later);
+        Store().AddUnlimitedEnergy(30);
 
-    EXPECT_DOUBLE_EQ(Store().UnlimitedEnergyTimeStamp(), kNow);
-    EXPECT_EQ(Store().UnlimitedEnergyDuration(), 3600);
-    EXPECT_TRUE(Store().IsUnlimitedEnergy());
+        EXPECT_DOUBLE_EQ(Store().UnlimitedEnergyTimeStamp(), kNow + row.later);
+        EXPECT_EQ(Store().UnlimitedEnergyDuration(), row.duration);
+        EXPECT_TRUE(Store().IsUnlimitedEnergy());
+    }
     EXPECT_FALSE(SavedRecord().has_value());
 }
 

@@ -175,7 +175,11 @@ TEST_F(MainMenuTest, AWonLevelIsRaisedPaidAndSavedOnceAtTheMenuLoad)
         EXPECT_EQ(store->Gold(), gold + (regular ? row.gold : 0));
         EXPECT_EQ(store->Ruby(), rubies + row.rubies);
         EXPECT_EQ(store->Experience(), experience + row.experience);
-        EXPECT_EQ(DataFileExists(game::DataController::kSaveFileName), regular);
+        // A regular win is saved at once. (Every menu load writes the save since the energy display's
+        // catch-up, so the file says nothing about an event level.)
+        if (regular) {
+            EXPECT_TRUE(DataFileExists(game::DataController::kSaveFileName));
+        }
         EXPECT_EQ(catalogue->collectedGold, 0);
         // The hand-over stays for the menu to read, marked as paid.
         EXPECT_TRUE(catalogue->lastestPassedLevel.has_value());
@@ -299,7 +303,7 @@ TEST_F(MainMenuTest, ARestaurantButtonNamesItsRestaurantAndALevelButtonShowsItsS
 TEST_F(MainMenuTest, TheHeadsUpBarFollowsTheStoresChanges)
 {
     MainMenuController& menu = LoadMenu();
-    EXPECT_EQ(menu.energyText->text, "5/5");
+    EXPECT_EQ(engine.FindObject("EnergyCount")->GetComponent<engine::Text>()->text, "5");
     StepSeconds(1.0f);
     store->SetGold(777);
     store->SetRuby(12);

@@ -411,15 +411,22 @@ TEST_F(ContinueOfferTest, EnergyPopupSellsEnergyForRubiesOrAVideo)
     EXPECT_EQ(UIController::Instance(engine)->GetCurrentUi(), UIType::EnergyPanel);
     EXPECT_EQ(BackEnd().Recorder().Find(services::AnalyticsRecord::Kind::Event, "energy").size(), 1u);
 
+    // A video gives one unit and closes the popup.
     Tap("EnergyWatchAds");
     StepSeconds(1.5f);
     EXPECT_EQ(store->Energy(), 2);
+    EXPECT_EQ(engine.FindObjectOfType<EnergyPanelController>(), nullptr);
+    EXPECT_EQ(UIController::Instance(engine)->GetCurrentUi(), UIType::none);
+
+    // Rubies fill it up and close it too.
+    ASSERT_NE(EnergyPanelController::Spawn(engine, *canvas, [&refills] { ++refills; }), nullptr);
+    StepFrames(1);
     Tap("EnergyBuyRuby");
     EXPECT_EQ(store->Energy(), 5);
     EXPECT_EQ(store->Ruby(), 0);
     EXPECT_EQ(refills, 2);
-    Tap("EnergyClose");
-    StepFrames(1);
+    StepSeconds(0.5f);
+    EXPECT_EQ(engine.FindObjectOfType<EnergyPanelController>(), nullptr);
     EXPECT_EQ(UIController::Instance(engine)->GetCurrentUi(), UIType::none);
 }
 

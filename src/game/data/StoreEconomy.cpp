@@ -266,9 +266,18 @@ void StoreEconomy::AddUnlimitedEnergy(int minutes)
         return;
     }
     GameData& record = Record();
-    // Adding to a running period extends it without moving its start.
+    const double now = StoreNow();
+    // A grant still counted against an old stamp is counted down first, so the time since that stamp
+    // is not taken out of the new minutes.
+    if (record.unlimitedEnergyTime > 0) {
+        const double elapsed = std::max(0.0, std::trunc(now - record.unlimitedEnergyTimeStamp));
+        record.unlimitedEnergyTime = static_cast<int>(std::max(0.0, record.unlimitedEnergyTime - elapsed));
+        record.unlimitedEnergyTimeStamp = now < record.unlimitedEnergyTimeStamp
+                                              ? now
+                                              : record.unlimitedEnergyTimeStamp + elapsed;
+    }
     if (record.unlimitedEnergyTime == 0) {
-        record.unlimitedEnergyTimeStamp = StoreNow();
+        record.unlimitedEnergyTimeStamp = now;
     }
     record.unlimitedEnergyTime =
         SaturateToInt(static_cast<long long>(record.unlimitedEnergyTime) + static_cast<long long>(minutes) * kSecondsPerMinute);

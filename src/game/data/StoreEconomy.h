@@ -104,7 +104,8 @@ public:
     void SetUnlimitedEnergyTimeStamp(double value);
     int UnlimitedEnergyDuration() const;
     void SetUnlimitedEnergyDuration(int value);  // stores max(0, value)
-    // Starts a period (stamp = now) when none runs, else extends the running one.
+    // Starts a period (stamp = now) when none runs; else counts the running one down to now first, then
+    // extends it.
     // A negative amount is refused with a log line.
     void AddUnlimitedEnergy(int minutes);
     bool IsUnlimitedEnergy() const;

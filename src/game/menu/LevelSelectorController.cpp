@@ -11,7 +11,7 @@
 #include "game/data/LevelDataController.h"
 #include "game/menu/LevelBtnController.h"
 #include "game/menu/LevelStartScene.h"
-#include "game/upgrades/EnergyPanelController.h"
+#include "game/upgrades/EnergyController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -486,12 +486,12 @@ void LevelSelectorController::OpenBuyEnergyPanel()
         openBuyEnergyPanel();
         return;
     }
-    engine::Object* parent = popupParent.Get();
-    if (!parent) {
-        LOG_WARNING << "No place for the buy-energy popup";
+    EnergyController* energy = EnergyController::Find(GetEngine());
+    if (!energy) {
+        LOG_WARNING << "No energy display in the scene; the buy-energy popup cannot open";
         return;
     }
-    EnergyPanelController::Spawn(GetEngine(), *parent, {});
+    energy->OpenBuyEnergyPanel();
 }
 
 void LevelSelectorController::LockUI(bool locked)

@@ -69,8 +69,6 @@ public:
     engine::WeakRef<engine::Object> extraJob;
     engine::WeakRef<engine::Object> detailLevel;
     std::string tapParticle;
-    // Where the buy-energy popup opens.
-    engine::WeakRef<engine::Object> popupParent;
 
     // --- State ---
     engine::WeakRef<LevelBtnController> currentLevelBtn;
@@ -104,7 +102,7 @@ public:
 
     // Called for every booster toggle when another level is selected (empty until the toggles exist).
     std::function<void()> onSelectLevelChange;
-    // Opens the buy-energy popup; empty: the popup of this build opens under popupParent.
+    // Opens the buy-energy popup; empty: the scene's energy display opens it.
     std::function<void()> openBuyEnergyPanel;
 
 protected:

@@ -90,7 +90,6 @@ void MainMenuController::Start()
     }
     CreditPassedLevel();
     BuildRestaurantList();
-    RefreshEnergy();
     StartSequence(IEStart());
 }
 
@@ -397,19 +396,6 @@ engine::Sequence MainMenuController::_DisplayMenuPanel()
         co_await engine::WaitSeconds(2.0);
     }
     isRewarding = false;
-}
-
-// --- Heads-up display ---
-
-void MainMenuController::RefreshEnergy()
-{
-    DataController* store = DataController::Instance(GetEngine());
-    if (!store) {
-        return;
-    }
-    SetText(energyText, store->IsUnlimitedEnergy()
-                            ? Localized("menu_energy_unlimited")
-                            : std::to_string(store->Energy()) + "/" + std::to_string(StoreEconomy::kMaxEnergy));
 }
 
 // --- Restaurants ---

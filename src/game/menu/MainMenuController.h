@@ -127,7 +127,6 @@ public:
     engine::WeakRef<engine::Image> xpProgressBar;
     engine::WeakRef<engine::Text> goldText;
     engine::WeakRef<engine::Text> rubyText;
-    engine::WeakRef<engine::Text> energyText;
     engine::WeakRef<engine::Object> coinIcon;
     engine::WeakRef<engine::Object> rubyIcon;
     // Templates of the flying props, laid out on the fly-in layer (a canvas over the menu).
@@ -210,7 +209,6 @@ private:
     void CreditPassedLevel();
     void FillHud();
     void UpdateCounters();
-    void RefreshEnergy();
     engine::Sequence IEExpFlyIn(engine::Vec3 from, int totalXp, int base);
     engine::Sequence IECoinFlyIn(engine::Vec3 from, int totalGold, int base);
     engine::Sequence IEGemFlyIn(engine::Vec3 from, int totalGem, int base);

@@ -73,7 +73,6 @@ void MenuFlyProp::MoveTo(engine::Vec3 position)
 
 void MainMenuController::OnDataChange()
 {
-    RefreshEnergy();
     if (isLockUpdateData) {
         return;
     }

@@ -172,7 +172,7 @@ TooltipController* Tip(engine::Object& icon, engine::Object& tipPanel, engine::I
     return tip;
 }
 
-void BuildLevelsTab(engine::Object& area, engine::Object& popupParent, DetailPanelController& panel)
+void BuildLevelsTab(engine::Object& area, DetailPanelController& panel)
 {
     engine::Engine& engine = area.GetEngine();
     engine::Object* tabRoot = UiKit::MakeElement(area, "LevelSelectPanel", {}, kTabAreaSize);
@@ -180,7 +180,6 @@ void BuildLevelsTab(engine::Object& area, engine::Object& popupParent, DetailPan
     // The selector lives on the tab root; the shown part is its child, so the scroll keeps running.
     engine::Object* shown = UiKit::MakeElement(*tabRoot, "LevelSelectContent", {}, kTabAreaSize);
     selector->levelSelectPanel = shown;
-    selector->popupParent = &popupParent;
     selector->levelContainerTemplate = std::string(DetailPanelTemplates::kLevelRow);
     panel.levelSelectorController = selector;
 
@@ -327,6 +326,7 @@ engine::Object* DetailPanelTemplates::Place(engine::Object& canvas, engine::Obje
     const UiKit::Panel box = UiKit::MakePanel(*root, "DetailPanelBox", kPanelSize);
     box.body->GetComponent<engine::RectTransform>()->SetAnchoredPosition(kPanelOffset);
     panel->Panel = box.root;
+    panel->cameraCanvas = &popupParent;
     panel->animator = box.animator;
     panel->popUpClip = "popup_open";
     for (int chapter = 1; chapter <= kRestaurants; ++chapter) {
@@ -369,7 +369,7 @@ engine::Object* DetailPanelTemplates::Place(engine::Object& canvas, engine::Obje
     }
     engine::Object* area = UiKit::MakeElement(*box.body, "TabArea", kTabAreaPosition, kTabAreaSize);
     panel->tabArea = area;
-    BuildLevelsTab(*area, popupParent, *panel);
+    BuildLevelsTab(*area, *panel);
 #ifdef GAME_DEVELOPER
     engine::Button* cheat = UiKit::MakeButton(*box.body, "CheatKeyButton", {-540.0f, 255.0f}, {110.0f, 60.0f}, "+1",
                                               UiKit::kAlertButtonFill, UiKit::kAlertButtonOutline);

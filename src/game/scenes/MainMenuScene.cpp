@@ -4,6 +4,7 @@
 
 #include "game/core/QuitPanelController.h"
 #include "game/menu/MainMenuController.h"
+#include "game/scenes/EnergyTemplates.h"
 #include "game/upgrades/DetailPanelController.h"
 #include "game/scenes/ItemMessagePanelTemplate.h"
 #include "game/scenes/DetailPanelTemplates.h"
@@ -12,7 +13,6 @@
 #include "game/scenes/QuitPanelTemplate.h"
 #include "game/scenes/RewardPopupTemplates.h"
 #include "game/scenes/UiKit.h"
-#include "game/scenes/level/OfferParts.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
@@ -38,7 +38,7 @@ constexpr float kXpBarX = -395.0f;
 constexpr engine::Vec2 kXpBarSize{250.0f, 34.0f};
 constexpr float kGoldX = -185.0f;
 constexpr float kRubyX = 95.0f;
-constexpr float kEnergyX = 375.0f;
+constexpr float kEnergyX = 430.0f;
 constexpr engine::Color kXpBack = engine::Color::Hex(0x1B1B2F, 0.8f);
 constexpr engine::Color kXpFill = engine::Color::Hex(0x8AC926);
 constexpr engine::Color kBadgeFill = engine::Color::Hex(0xE9C46A);
@@ -67,7 +67,7 @@ engine::Text* MakeCounter(engine::Object& bar, const std::string& name, const ch
     return value;
 }
 
-void BuildHud(engine::Object& canvas, MainMenuController& controller)
+engine::Object& BuildHud(engine::Object& canvas, MainMenuController& controller)
 {
     engine::Object& bar = UiKit::MakeImage(canvas, "HudBar", kHudPosition, kHudSize, UiKit::kBarFill)->GetObject();
     // The player level on a badge, the experience bar with "gathered/needed" on it.
@@ -89,7 +89,7 @@ void BuildHud(engine::Object& canvas, MainMenuController& controller)
                                                  UiKit::kSmallFontSize, UiKit::kTextLight);
     controller.goldText = MakeCounter(bar, "Gold", "🪙", kGoldX, &controller.coinIcon);
     controller.rubyText = MakeCounter(bar, "Ruby", "💎", kRubyX, &controller.rubyIcon);
-    controller.energyText = MakeCounter(bar, "Energy", "⚡", kEnergyX);
+    return bar;
 }
 
 void BuildRestaurantList(engine::Object& canvas, MainMenuController& controller)
@@ -128,9 +128,8 @@ void MainMenuScene::RegisterTemplates(engine::Engine& engine)
     QuitPanelTemplate::Register(engine);
     MainMenuRestaurantButtonTemplate::Register(engine);
     DetailPanelTemplates::Register(engine);
-    // The buy-energy popup Play opens without energy.
-    RegisterOfferTemplates(engine);
     RewardPopupTemplates::Register(engine);
+    EnergyTemplates::Register(engine);
 }
 
 void MainMenuScene::Build(engine::Scene& scene)
@@ -144,7 +143,7 @@ void MainMenuScene::Build(engine::Scene& scene)
     engine::Object* controllerObject = scene.CreateObject(std::string(kController));
     auto* controller = controllerObject->AddComponent<MainMenuController>();
 
-    BuildHud(*canvas, *controller);
+    engine::Object& hudBar = BuildHud(*canvas, *controller);
     UiKit::MakeLabel(*canvas, "MenuTitle", kTitlePosition, kTitleSize, UiKit::Localize(engine, "menu_title"),
                      UiKit::kTitleFontSize, UiKit::kTextLight)
         ->bold = true;
@@ -155,6 +154,7 @@ void MainMenuScene::Build(engine::Scene& scene)
     overlay->GetComponent<engine::RectTransform>()->Stretch();
     controller->overlayCanvas = overlay;
     controller->levelUpTemplate = std::string(MenuPopupTemplates::kLevelUpPanel);
+    EnergyTemplates::BuildDisplay(hudBar, kEnergyX, *overlay);
     // The detail panel under the popups, which open over it.
     if (engine::Object* detail = DetailPanelTemplates::Place(*canvas, *overlay)) {
         detail->SetSiblingIndex(overlay->SiblingIndex());

@@ -44,6 +44,8 @@ public:
     engine::WeakRef<engine::Object> Panel;
     engine::WeakRef<engine::Animator> animator;
     std::string popUpClip;
+    // Parent of the free-coin popup.
+    engine::WeakRef<engine::Object> cameraCanvas;
     engine::WeakRef<engine::Text> restaurantName;
     engine::WeakRef<engine::Object> machineNotiIcon;
     engine::WeakRef<engine::Object> ingredientNotiIcon;

@@ -8,13 +8,13 @@
 #include "game/monetisation/GamePlayBuyRuby.h"
 #include "game/monetisation/PackPanelController.h"
 #include "game/monetisation/ShopController.h"
+#include "game/scenes/EnergyTemplates.h"
 #include "game/monetisation/StarterPackController.h"
 #include "game/play/continue/BuyOrWatchAdsItemPanel.h"
 #include "game/play/continue/EndGameItemPanel.h"
 #include "game/scenes/ItemMessagePanelTemplate.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/level/LevelSceneContext.h"
-#include "game/upgrades/EnergyPanelController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -169,31 +169,6 @@ void BuildBuyRubyPopup(engine::Object& root)
     }
 }
 
-// --- The energy popup ---
-
-void BuildEnergyPopup(engine::Object& root)
-{
-    auto* popup = root.AddComponent<EnergyPanelController>();
-    const UiKit::Panel panel = UiKit::MakePanel(root, "EnergyBox", kPopupSize);
-    engine::Object& body = *panel.body;
-    panel.animator->Play("Appear");
-    UiKit::MakeLabel(body, "EnergyTitle", {0.0f, 160.0f}, {500.0f, 70.0f}, Tr(root, "gp_energy_title"),
-                     UiKit::kHeadingFontSize);
-    MakeIcon(body, "EnergyIcon", {0.0f, 60.0f}, {110.0f, 110.0f}, engine::Sprite::Emoji("\xE2\x9A\xA1"));
-    popup->energyText = UiKit::MakeLabel(body, "EnergyCount", {0.0f, -30.0f}, {300.0f, 60.0f}, "",
-                                         UiKit::kHeadingFontSize);
-    engine::Button* buy = UiKit::MakeButton(
-        body, "EnergyBuyRuby", {-150.0f, -130.0f}, {260.0f, 84.0f},
-        std::string(kRubyGlyph) + " " + std::to_string(EnergyPanelController::kRefillRubyPrice));
-    engine::Button* video =
-        UiKit::MakeButton(body, "EnergyWatchAds", {150.0f, -130.0f}, {260.0f, 84.0f}, "\xE2\x96\xB6 +1");
-    engine::Button* close = MakeCloseButton(body, "EnergyClose", kPopupSize);
-    popup->videoButton = &video->GetObject();
-    buy->onClick.AddListener(*popup, [popup] { popup->OnClickBuyWithRuby(); });
-    video->onClick.AddListener(*popup, [popup] { popup->OnClickWatchAds(); });
-    close->onClick.AddListener(*popup, [popup] { popup->OnClickClose(); });
-}
-
 // --- The offer-chain popups, built hidden in the scene ---
 
 // A popup box with a title, a picture, a buy button and a close button, hidden until opened. The holder has
@@ -257,9 +232,7 @@ void RegisterOfferTemplates(engine::Engine& engine)
     if (!templates.Has(GamePlayBuyRuby::kTemplateName)) {
         templates.Register(std::string(GamePlayBuyRuby::kTemplateName), BuildBuyRubyPopup);
     }
-    if (!templates.Has(EnergyPanelController::kTemplateName)) {
-        templates.Register(std::string(EnergyPanelController::kTemplateName), BuildEnergyPopup);
-    }
+    EnergyTemplates::Register(engine);
 }
 
 void BuildOfferParts(LevelSceneContext& context)
