@@ -266,6 +266,7 @@ void BuildLevelsTab(engine::Object& area, DetailPanelController& panel)
     for (const IconSpec& spec : icons) {
         engine::Image* icon = UiKit::MakeImage(*block, spec.name, {spec.x, 70.0f}, {80.0f, 80.0f},
                                                engine::Color::White());
+        icon->raycastTarget = true;
         auto* button = icon->GetObject().AddComponent<engine::Button>();
         TooltipController* tip = Tip(icon->GetObject(), *tipPanel, *tipIcon, *tipAmount, *tipText);
         auto handler = spec.handler;
