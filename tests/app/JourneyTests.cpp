@@ -13,6 +13,7 @@
 #include "game/bot/LevelBot.h"
 #include "game/core/ItemMessagePanel.h"
 #include "game/core/SceneController.h"
+#include "game/core/UIController.h"
 #include "game/data/DataController.h"
 #include "game/data/RestaurantData.h"
 #include "game/kitchen/IngredientHolder.h"
@@ -26,6 +27,7 @@
 #include "game/play/panels/LosePanelController.h"
 #include "game/play/panels/WinPanelController.h"
 #include "game/scenes/DetailPanelTemplates.h"
+#include "game/upgrades/EnergyPanelController.h"
 #include "game/scenes/MainMenuScene.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -588,6 +590,27 @@ TEST_F(Journey, AWinFliesItsRewardsInOnceAndAReloadedMenuPaysNothingMore)
     EXPECT_EQ(store->Gold(), paidGold);
     EXPECT_EQ(store->Ruby(), paidRubies);
     EXPECT_EQ(store->Experience(), paidExperience);
+}
+
+// A returning player out of energy finds the plus button on the menu's energy display; it opens the refill
+// popup.
+TEST_F(Journey, AReturningPlayerOutOfEnergyOpensTheRefillPopupFromTheMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayTheFirstLaunch());
+    {
+        GameRun spend(DataDir(), {"Play"});
+        ASSERT_TRUE(spend.StepUntil([&] { return spend.SettledIn("MainMenu"); }, 20.0));
+        game::DataController::Instance(spend.Engine())->SetEnergy(0);
+    }
+
+    GameRun run(DataDir(), {"Play", "EnergyPlusButton"});
+    ASSERT_TRUE(run.StepUntil(
+        [&] { return run.Engine().FindObjectOfType<game::EnergyPanelController>() != nullptr; }, 20.0))
+        << "no refill popup; scene " << run.ActiveScene();
+    EXPECT_EQ(run.ActiveScene(), "MainMenu");
+    EXPECT_EQ(game::UIController::Instance(run.Engine())->GetCurrentUi(), game::UIType::EnergyPanel);
+    EXPECT_EQ(game::DataController::Instance(run.Engine())->Energy(), 0);
+    EXPECT_NE(run.Engine().FindObject("EnergyBuyRuby"), nullptr);
 }
 
 }  // namespace

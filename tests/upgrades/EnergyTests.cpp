@@ -147,6 +147,18 @@ TEST_F(EnergyTest, TheMenuStartCatchesUpWholeStepsAndShowsTheRightLook)
     }
 }
 
+TEST_F(EnergyTest, TheFirstLevelFromFullStartsAStepAndTheNextLeavesItRunning)
+{
+    SetEnergy(5, 3 * kStep);
+    store->SetEnergy(4);
+    EXPECT_NEAR(store->EnergyTimeStamp(), store->Now(), 1e-6);
+    Clock().Advance(600.0);
+    store->SetEnergy(3);
+    LoadMenu();
+    EXPECT_EQ(Count(), "3");
+    EXPECT_EQ(CountDown(), "20:00");
+}
+
 TEST_F(EnergyTest, ThePassThatAddsAUnitShowsZeroThenTheNewStepCountsDown)
 {
     SetEnergy(3, kStep - 0.5);
@@ -261,6 +273,22 @@ TEST_F(EnergyTest, TheRefillPopupFillsForFortyRubiesOrGivesAUnitForAVideo)
         engine.FindObjectOfType<game::QuitPanelController>(true)->OnHide();
         StepSeconds(0.5f);
     }
+}
+
+// A level's lose panel opens the popup after the game clock has stopped.
+TEST_F(EnergyTest, AFrozenGameClockHoldsNeitherTheVideoUnitNorTheClosing)
+{
+    SetEnergy(0, 0.0);
+    LoadMenu();
+    StepSeconds(0.5f);  // past the menu's own thaw of the clock
+    engine.Time().SetTimeScale(0.0f);
+    ASSERT_NE(EnergyPanelController::Spawn(engine, *display->cameraCanvas.Get(), {}), nullptr);
+    StepFrames(1);
+    ASSERT_TRUE(Tap("EnergyWatchAds"));
+    StepSeconds(0.5f);
+    EXPECT_EQ(store->Energy(), 1);
+    EXPECT_EQ(engine.FindObjectOfType<EnergyPanelController>(true), nullptr);
+    EXPECT_EQ(registry->GetCurrentUi(), UIType::none);
 }
 
 TEST_F(EnergyTest, ThirtyNineRubiesOpenTheShopInTheMenuAndTheRubyPopupInALevel)

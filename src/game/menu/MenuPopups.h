@@ -34,7 +34,8 @@ public:
     virtual void PassiveSocialLogin() {}
 };
 
-// What the menu has today: the starter offer and the restaurant detail panel when the scene holds them.
+// What the menu has today: the starter offer, the booster unlock popup and the restaurant detail panel when
+// the scene holds them.
 class SceneMenuPopups : public MenuPopups {
 public:
     explicit SceneMenuPopups(engine::Engine& engine) : m_engine(engine) {}
@@ -42,6 +43,8 @@ public:
     bool TryOpenDetailPanel(int tab) override;
     bool CanDisplayStarterPack() override;
     bool TryOpenStarterPack() override;
+    // The booster unlock popup on the menu's overlay.
+    bool TryOpenBoosterUnlock(int boosterId) override;
 
 private:
     engine::Engine& m_engine;

@@ -1,5 +1,7 @@
 #include "game/monetisation/ShopController.h"
 
+#include <utility>
+
 #include "game/data/DataController.h"
 #include "game/play/continue/BuyOrWatchAdsItemPanel.h"
 #include "platform/engine/Engine.h"
@@ -29,6 +31,9 @@ void ShopController::OnClickRubyPanel()
 
 void ShopController::OnClosedByButton()
 {
+    if (std::function<void()> callback = std::exchange(onShopClose, nullptr)) {
+        callback();
+    }
     BuyOrWatchAdsItemPanel* offer = BuyOrWatchAdsItemPanel::Find(GetEngine());
     const DataController* store = DataController::Instance(GetEngine());
     // Left without buying: one last, free way to rubies.

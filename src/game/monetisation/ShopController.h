@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "game/monetisation/OfferPopup.h"
 
 namespace engine {
@@ -13,6 +15,8 @@ namespace game {
 class ShopController : public OfferPopup {
 public:
     engine::WeakRef<engine::Object> rubyTab;
+    // Run once when the shop has closed, then cleared.
+    std::function<void()> onShopClose;
 
     static ShopController* Find(engine::Engine& engine);
 

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "game/menu/ItemBtnController.h"
 #include "game/menu/LevelBtnController.h"
 #include "game/menu/LevelSelectorController.h"
+#include "game/scenes/BoosterTemplates.h"
 #include "game/scenes/UiKit.h"
 #include "game/upgrades/DetailPanelController.h"
 #include "game/upgrades/UpgradeTabController.h"
@@ -264,7 +266,7 @@ void BuildLevelsTab(engine::Object& area, DetailPanelController& panel)
                               {"LimitIcon", 0.0f, &TooltipController::OnClickLimitTips},
                               {"ConditionIcon", 150.0f, &TooltipController::OnClickConditionTips}};
     for (const IconSpec& spec : icons) {
-        engine::Image* icon = UiKit::MakeImage(*block, spec.name, {spec.x, 70.0f}, {80.0f, 80.0f},
+        engine::Image* icon = UiKit::MakeImage(*block, spec.name, {spec.x, 80.0f}, {80.0f, 80.0f},
                                                engine::Color::White());
         icon->raycastTarget = true;
         auto* button = icon->GetObject().AddComponent<engine::Button>();
@@ -273,7 +275,7 @@ void BuildLevelsTab(engine::Object& area, DetailPanelController& panel)
         button->onClick.AddListener(*tip, [tip, handler] { (tip->*handler)(); });
         if (std::string_view(spec.name) == "ObjectiveIcon") {
             selector->objectiveIcon = icon;
-            engine::Text* amount = UiKit::MakeLabel(*block, "ObjectiveText", {spec.x, 10.0f}, {150.0f, 40.0f}, "",
+            engine::Text* amount = UiKit::MakeLabel(*block, "ObjectiveText", {spec.x, 18.0f}, {150.0f, 40.0f}, "",
                                                     UiKit::kBodyFontSize, UiKit::kTextDark);
             amount->bold = true;
             selector->objectiveText = amount;
@@ -283,8 +285,19 @@ void BuildLevelsTab(engine::Object& area, DetailPanelController& panel)
             selector->conditionIcon = icon;
         }
     }
-    // The booster toggles go here.
-    UiKit::MakeElement(*block, std::string(DetailPanelTemplates::kBoosterToggles), {0.0f, -75.0f}, {480.0f, 110.0f});
+    // The booster toggles; a choice is dropped when another level is selected.
+    engine::Object* boosters = UiKit::MakeElement(*block, "BoosterArea", {0.0f, -75.0f}, {480.0f, 120.0f});
+    if (engine::Object* row = SpawnBoosterToggles(engine, *boosters)) {
+        row->SetLocalScale({0.85f, 0.85f, 1.0f});
+        engine::WeakRef<engine::Object> toggles(row);
+        selector->onSelectLevelChange = [toggles] {
+            if (engine::Object* holder = toggles.Get()) {
+                for (ItemBtnController* toggle : holder->GetComponentsInChildren<ItemBtnController>(true)) {
+                    toggle->OnSelectLevelChange();
+                }
+            }
+        };
+    }
     engine::Text* extra = UiKit::MakeLabel(*detail, "ExtraJobPanel", {0.0f, -140.0f}, {480.0f, 40.0f},
                                            UiKit::Localize(engine, "level_extra_job"), UiKit::kSmallFontSize,
                                            UiKit::kTextDark);
@@ -292,7 +305,7 @@ void BuildLevelsTab(engine::Object& area, DetailPanelController& panel)
     selector->extraJob = &extra->GetObject();
 
     engine::Button* play = UiKit::MakeButton(*detail, std::string(DetailPanelTemplates::kPlayButton),
-                                             {0.0f, -190.0f}, UiKit::kButtonSize, UiKit::Localize(engine, "level_play"));
+                                             {0.0f, -195.0f}, UiKit::kButtonSize, UiKit::Localize(engine, "level_play"));
     play->onClick.AddListener(*selector, [selector] { selector->OnClickPlay(); });
     selector->playBtn = &play->GetObject();
     engine::Object* notify = UiKit::MakeElement(*detail, "LevelNotify", {0.0f, -20.0f}, {480.0f, 300.0f});

@@ -24,7 +24,6 @@ public:
     static constexpr std::string_view kMachineTabButton = "MachineTabButton";
     static constexpr std::string_view kLevelTabButton = "LevelTabButton";
     static constexpr std::string_view kIngredientTabButton = "IngredientTabButton";
-    static constexpr std::string_view kBoosterToggles = "BoosterToggles";
     static constexpr int kRestaurants = 12;
 
     static void Register(engine::Engine& engine);

@@ -2,12 +2,16 @@
 
 #include <string>
 
+#include "game/data/DataController.h"
+#include "game/kitchen/KitchenPreviewSetup.h"
 #include "game/monetisation/GamePlayBuyRuby.h"
+#include "game/scenes/MainMenuScene.h"
 #include "game/scenes/UiKit.h"
 #include "game/upgrades/EnergyController.h"
 #include "game/upgrades/EnergyPanelController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/graphics/Sprite.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/ui/Button.h"
@@ -30,6 +34,19 @@ constexpr engine::Vec2 kCountDownSize{120.0f, 40.0f};
 constexpr engine::Vec2 kPlusSize{44.0f, 44.0f};
 constexpr engine::Vec2 kPopupButtonSize{260.0f, 84.0f};
 constexpr engine::Vec2 kCloseSize{72.0f, 72.0f};
+
+// Empties the preview's energy before the display first reads it: its Start runs after the stores'
+// and before the display's.
+class EmptyEnergy : public engine::Component {
+protected:
+    void Start() override
+    {
+        if (DataController* store = DataController::Instance(GetEngine())) {
+            store->GetGameData().energy = 0;
+            store->SetEnergyTimeStamp(store->Now() - 7 * 60.0);
+        }
+    }
+};
 
 void BuildToken(engine::Object& root, const char* glyph)
 {
@@ -114,6 +131,13 @@ EnergyController* EnergyTemplates::BuildDisplay(engine::Object& bar, float x, en
     display->energyPropTemplate = std::string(kEnergyToken);
     display->unlimitedEnergyPropTemplate = std::string(kUnlimitedToken);
     return display;
+}
+
+void EnergyTemplates::BuildPreview(engine::Scene& scene)
+{
+    KitchenPreviewSetup::BringStores(scene);
+    scene.CreateObject("EmptyEnergy")->AddComponent<EmptyEnergy>();
+    MainMenuScene::Build(scene);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 namespace engine {
 class Engine;
 class Object;
+class Scene;
 }  // namespace engine
 
 namespace game {
@@ -19,11 +20,14 @@ public:
     static constexpr std::string_view kPlusButton = "EnergyPlusButton";
     static constexpr std::string_view kCount = "EnergyCount";
     static constexpr std::string_view kCountDown = "EnergyCountDown";
+    // The menu of a player out of energy, opened with --scene for a look at the display and its popup.
+    static constexpr std::string_view kPreviewScene = "EnergyPreview";
 
     // The popup (under EnergyPanelController::kTemplateName) and the tokens, once per engine.
     static void Register(engine::Engine& engine);
     // The display at `x` of the heads-up bar; its popup and tokens go on `canvas`.
     static EnergyController* BuildDisplay(engine::Object& bar, float x, engine::Object& canvas);
+    static void BuildPreview(engine::Scene& scene);
 };
 
 }  // namespace game

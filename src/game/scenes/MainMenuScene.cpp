@@ -3,7 +3,10 @@
 #include <string>
 
 #include "game/core/QuitPanelController.h"
+#include "game/menu/LevelSelectHelper.h"
+#include "game/menu/LevelSelectorController.h"
 #include "game/menu/MainMenuController.h"
+#include "game/scenes/BoosterTemplates.h"
 #include "game/scenes/EnergyTemplates.h"
 #include "game/upgrades/DetailPanelController.h"
 #include "game/scenes/ItemMessagePanelTemplate.h"
@@ -130,6 +133,7 @@ void MainMenuScene::RegisterTemplates(engine::Engine& engine)
     DetailPanelTemplates::Register(engine);
     RewardPopupTemplates::Register(engine);
     EnergyTemplates::Register(engine);
+    BoosterTemplates::Register(engine);
 }
 
 void MainMenuScene::Build(engine::Scene& scene)
@@ -155,10 +159,20 @@ void MainMenuScene::Build(engine::Scene& scene)
     controller->overlayCanvas = overlay;
     controller->levelUpTemplate = std::string(MenuPopupTemplates::kLevelUpPanel);
     EnergyTemplates::BuildDisplay(hudBar, kEnergyX, *overlay);
+    auto* helper = scene.CreateObject("LevelSelectHelper")->AddComponent<LevelSelectHelper>();
+    helper->cameraCanvas = overlay;
+    helper->upgradeHelperTemplate = std::string(BoosterTemplates::kUpgradeHelper);
+    helper->itemHelperTemplate = std::string(BoosterTemplates::kItemHelper);
     // The detail panel under the popups, which open over it.
     if (engine::Object* detail = DetailPanelTemplates::Place(*canvas, *overlay)) {
         detail->SetSiblingIndex(overlay->SiblingIndex());
-        controller->detailPanel = detail->GetComponent<DetailPanelController>();
+        auto* panel = detail->GetComponent<DetailPanelController>();
+        controller->detailPanel = panel;
+        if (LevelSelectorController* levels = panel->levelSelectorController.Get()) {
+            helper->actions.play = [levels] { levels->OnClickPlay(); };
+        }
+        helper->actions.machineUpgrade = [panel] { panel->OnClickMachineUpgrade(); };
+        helper->actions.ingredientUpgrade = [panel] { panel->OnClickIngredientUpgrade(); };
     }
     RewardPopupTemplates::Place(*overlay);
     engine.Instantiate(ItemMessagePanelTemplate::kName, canvas);

@@ -174,7 +174,7 @@ void EnergyPanelController::OnEarnReward()
 
 engine::Sequence EnergyPanelController::EarnReward()
 {
-    co_await engine::WaitSeconds(kRewardDelay);
+    co_await engine::WaitRealSeconds(kRewardDelay);
     engine::Engine& engine = GetEngine();
     if (AdsController* ads = AdsController::Instance(engine)) {
         ads->OnWatchAdsCompleted(adsName);
@@ -205,7 +205,7 @@ void EnergyPanelController::OnClickCloseEnergyPanel()
 
 engine::Sequence EnergyPanelController::Close()
 {
-    co_await engine::WaitSeconds(kCloseDelay);
+    co_await engine::WaitRealSeconds(kCloseDelay);
     GetObject().Destroy();
 }
 

@@ -26,6 +26,7 @@ public:
     static constexpr int kRefillRubyPrice = 40;
     static constexpr std::string_view kDefaultPlacement = "energy";
     static constexpr std::string_view kSpendSource = "buy.energy";
+    // Real seconds: a level's lose panel opens the popup with the game clock frozen.
     static constexpr double kRewardDelay = 0.1;
     static constexpr double kCloseDelay = 0.2;
     // Where the refill button sits when no video is offered.
