@@ -15,6 +15,7 @@
 #include "game/core/SceneController.h"
 #include "game/core/UIController.h"
 #include "game/data/DataController.h"
+#include "game/data/LevelDataController.h"
 #include "game/data/RestaurantData.h"
 #include "game/kitchen/IngredientHolder.h"
 #include "game/kitchen/Machine.h"
@@ -365,6 +366,48 @@ TEST_F(Journey, AReturningPlayerPlaysALevelPickedFromTheMenuByTaps)
     EXPECT_EQ(flow->servedFoods, std::vector<int>{dish});
     EXPECT_GT(flow->totalGold, gold);
     EXPECT_FALSE(log.Contains(kMissingRestaurant));
+}
+
+// On a save from an earlier launch, the whole way by taps from the first scene: restaurant 1's button, its
+// detail panel, a level, two boosters, Play; the level plays with one energy less and the boosters in hand.
+TEST_F(Journey, ALevelStartedByTapsWithBoostersCostsOneEnergyAndHandsTheBoostersOver)
+{
+    constexpr int kAntiOverCook = 100000;
+    constexpr int kDoubleCoin = 110000;
+    {
+        GameRun first(DataDir(), {"Play"});
+        ASSERT_NE(first.PlayingLevel(), nullptr);
+        game::DataController* store = game::DataController::Instance(first.Engine());
+        ASSERT_NE(store, nullptr);
+        for (int levelId = 1; levelId <= 7; ++levelId) {
+            store->SetLevelState(1, levelId, 1);
+        }
+        store->AddItem(kAntiOverCook, 2);
+        store->AddItem(kDoubleCoin, 1);
+        store->SaveData(false);
+    }
+    GameRun run(DataDir(), {"Play"});
+    ASSERT_TRUE(run.SelectLevel(1, 8));
+    game::DataController* store = game::DataController::Instance(run.Engine());
+    ASSERT_TRUE(run.Tap("BoosterToggle" + std::to_string(kAntiOverCook)));
+    ASSERT_TRUE(run.Tap("BoosterToggle" + std::to_string(kDoubleCoin)));
+    ASSERT_NE(run.ReadySelector(), nullptr);
+    const int energy = store->Energy();
+    ASSERT_GE(energy, 1);
+    ASSERT_TRUE(run.Tap(std::string(game::DetailPanelTemplates::kPlayButton)));
+
+    game::GameController* flow = run.PlayingLevel();
+    ASSERT_NE(flow, nullptr) << "no level opened from the detail panel; scene " << run.ActiveScene();
+    EXPECT_EQ(run.ActiveScene(), "Restaurant1");
+    EXPECT_EQ(flow->levelData.chapter, 1);
+    EXPECT_EQ(flow->levelData.id, 8);
+    EXPECT_EQ(store->Energy(), energy - 1);
+    EXPECT_EQ(store->GetItemQuantity(kAntiOverCook), 1);
+    EXPECT_EQ(store->GetItemQuantity(kDoubleCoin), 0);
+    const game::LevelDataController* catalogue = game::LevelDataController::Instance(run.Engine());
+    ASSERT_NE(catalogue, nullptr);
+    EXPECT_TRUE(catalogue->CheckItemActive(kAntiOverCook));
+    EXPECT_TRUE(catalogue->CheckItemActive(kDoubleCoin));
 }
 
 // Every restaurant's first level, picked from the menu of a save that has them all open, plays in

@@ -321,6 +321,22 @@ TEST_F(LevelSelectTest, AFinishedLevelShowsTheNoticeInsteadOfPlay)
     EXPECT_EQ(engine.FindObject("LevelNotify"), nullptr);
 }
 
+TEST_F(LevelSelectTest, ABoosterChosenForOneLevelIsDroppedWhenAnotherIsSelected)
+{
+    store->AddItem(100000, 2);
+    store->SetLevelState(1, 1, 1);
+    LoadMenu();
+    OpenLevels(1);
+    ASSERT_TRUE(Tap("BoosterToggle100000"));
+    EXPECT_EQ(catalogue->items, std::vector<int>{100000});
+    // The same level again keeps it; another drops it.
+    ASSERT_TRUE(Tap("LevelButton_1_2"));
+    EXPECT_EQ(catalogue->items, std::vector<int>{100000});
+    ASSERT_TRUE(Tap("LevelButton_1_1"));
+    EXPECT_TRUE(catalogue->items.empty());
+    EXPECT_EQ(store->GetItemQuantity(100000), 2);
+}
+
 // --- Play ---
 
 TEST_F(LevelSelectTest, PlayStoresTheHighestLevelStartedAndDropsABoosterRunOut)
@@ -462,6 +478,30 @@ TEST_F(LevelSelectTest, ClosingThePanelDuringTheStartAbandonsItAndPlayWorksAgain
 }
 
 // --- The detail panel ---
+#ifdef GAME_DEVELOPER
+TEST_F(LevelSelectTest, TheDeveloperToolsRaiseAStageAndStartAnyLevelAndSaySo)
+{
+    LoadMenu();
+    OpenLevels();
+    const std::pair<int, int> raises[] = {{0, 1}, {1, 2}, {2, 3}, {3, 3}};
+    for (const auto& [before, after] : raises) {
+        SCOPED_TRACE(before);
+        store->SetLevelState(kChapter, 1, before);
+        catalogue->LoadLevel(kChapter, 1);
+        Panel().CheatKey();
+        EXPECT_EQ(store->GetLevelState(kChapter, 1), after);
+    }
+    EXPECT_TRUE(log.Contains("Developer key"));
+    store->SetEnergy(0);
+    Selector().CheatLevel(1, 3);
+    StepSeconds(static_cast<float>(LevelSelectorController::kLoadDelay) + 0.05f);
+    EXPECT_TRUE(log.Contains("Developer start of level 1-3"));
+    EXPECT_EQ(store->Energy(), 0) << "the lent unit is the one spent";
+    StepSeconds(2.0f);
+    EXPECT_EQ(engine.Scenes().ActiveScene()->Name(), "Restaurant1");
+}
+#endif
+
 
 TEST_F(LevelSelectTest, ThePanelOpensOnTheAskedTabAndTheBackKeyClosesIt)
 {
