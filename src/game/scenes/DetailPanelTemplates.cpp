@@ -2,15 +2,19 @@
 
 #include <string>
 
+#include "game/data/DataController.h"
+#include "game/kitchen/KitchenPreviewSetup.h"
 #include "game/menu/ItemBtnController.h"
 #include "game/menu/LevelBtnController.h"
 #include "game/menu/LevelSelectorController.h"
 #include "game/scenes/BoosterTemplates.h"
+#include "game/scenes/MainMenuScene.h"
 #include "game/scenes/UiKit.h"
 #include "game/upgrades/DetailPanelController.h"
 #include "game/upgrades/UpgradeTabController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/graphics/Sprite.h"
 #include "platform/engine/ui/Button.h"
@@ -319,7 +323,49 @@ void BuildLevelsTab(engine::Object& area, DetailPanelController& panel)
     shown->SetActive(false);
 }
 
+// Prepares the preview's progress and opens the levels tab once the menu's start sequence is over.
+class LevelsTabPreview : public engine::Component {
+public:
+    static constexpr double kOpenDelay = 1.0;
+    static constexpr int kWonLevels = 7;
+    static constexpr int kBoosters[] = {100000, 110000};
+
+protected:
+    void Start() override { StartSequence(Open()); }
+
+private:
+    engine::Sequence Open()
+    {
+        co_await engine::WaitRealSeconds(kOpenDelay);
+        engine::Engine& engine = GetEngine();
+        DataController* store = DataController::Instance(engine);
+        auto* panel = engine.FindObjectOfType<DetailPanelController>(true);
+        if (!store || !panel) {
+            co_return;
+        }
+        for (int level = 1; level <= kWonLevels; ++level) {
+            if (store->GetLevelState(1, level) == 0) {
+                store->SetLevelState(1, level, 1);
+            }
+        }
+        for (int booster : kBoosters) {
+            if (store->GetItemQuantity(booster) < 1) {
+                store->AddItem(booster, 2);
+            }
+        }
+        store->currentChapter = 1;
+        panel->OpenDetailPanel(DetailPanelController::kLevelsTab);
+    }
+};
+
 }  // namespace
+
+void DetailPanelTemplates::BuildPreview(engine::Scene& scene)
+{
+    KitchenPreviewSetup::BringStores(scene);
+    MainMenuScene::Build(scene);
+    scene.CreateObject(std::string(kPreviewScene))->AddComponent<LevelsTabPreview>();
+}
 
 void DetailPanelTemplates::Register(engine::Engine& engine)
 {

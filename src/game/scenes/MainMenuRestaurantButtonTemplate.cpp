@@ -16,6 +16,8 @@ constexpr engine::Vec2 kTopCentre{0.5f, 1.0f};
 constexpr engine::Vec2 kKeysPosition{0.0f, -28.0f};
 constexpr engine::Vec2 kKeysSize{340.0f, 40.0f};
 constexpr engine::Vec2 kLabelShift{0.0f, 12.0f};
+// Long names fit the button.
+constexpr int kLabelFontSize = 25;
 
 }  // namespace
 
@@ -36,6 +38,7 @@ void MainMenuRestaurantButtonTemplate::Build(engine::Object& root)
     engine::Object& face = button->GetObject();
     if (engine::Text* label = UiKit::ButtonLabel(*button)) {
         label->wrap = false;
+        label->fontSize = kLabelFontSize;
         label->GetObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition(kLabelShift);
     }
     engine::Text* keys =

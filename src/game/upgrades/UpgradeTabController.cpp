@@ -122,7 +122,8 @@ void UpgradeTabController::Refresh()
     }
     // A tab is built once: switching tabs makes a fresh one.
     const std::vector<Tile> tiles = Tiles();
-    const int rows = (static_cast<int>(tiles.size()) + kColumns - 1) / kColumns;
+    const int count = static_cast<int>(tiles.size());
+    const int rows = (count + kColumns - 1) / kColumns;
     for (std::size_t index = 0; index < tiles.size(); ++index) {
         const Tile& tile = tiles[index];
         engine::Object* object = GetEngine().Instantiate(tileTemplate, area);
@@ -134,7 +135,9 @@ void UpgradeTabController::Refresh()
         if (auto* rect = object->GetComponent<engine::RectTransform>()) {
             const int column = static_cast<int>(index) % kColumns;
             const int row = static_cast<int>(index) / kColumns;
-            rect->SetAnchoredPosition({(static_cast<float>(column) - (kColumns - 1) * 0.5f) * kTileWidth,
+            // Each row centred, the last one too.
+            const int inRow = std::min(kColumns, count - row * kColumns);
+            rect->SetAnchoredPosition({(static_cast<float>(column) - static_cast<float>(inRow - 1) * 0.5f) * kTileWidth,
                                        ((rows - 1) * 0.5f - static_cast<float>(row)) * kTileHeight});
         }
         SetChildText(*object, "Name", tile.name);
