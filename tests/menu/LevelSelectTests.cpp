@@ -440,24 +440,39 @@ TEST_F(LevelSelectTest, EveryVariantOfTheTableAppliesToItsLevelsFirstPlayOnly)
     }
 }
 
-TEST_F(LevelSelectTest, AStartRefusedForAnUnregisteredSceneSpendsAndGrantsNothing)
+TEST_F(LevelSelectTest, ARefusedStartSpendsAndGrantsNothing)
 {
-    // Level 1-10's lesson scene is not registered here: its free pack must not be given either.
+    struct RefusalCase {
+        const char* name;
+        int chapter;
+        int level;
+        const char* logged;
+    };
+    const RefusalCase cases[] = {
+        // Level 1-10's lesson scene is not registered here: its free pack must not be given either.
+        {"a scene that is not registered", 1, 10, "Restaurant1_3"},
+        {"a level of another restaurant than the open one", 2, 1, "is not of the open restaurant"},
+    };
     store->AddItem(102000, 0);
     store->AddItem(100000, 2);
-    LoadMenu();
-    LevelSelectorController& tab = OpenLevels(1);
-    WaitForScroll();
-    catalogue->LoadLevel(1, 10);
-    catalogue->items = {100000};
-    tab.OnClickPlay();
-    StepSeconds(static_cast<float>(LevelSelectorController::kLoadDelay) + 0.05f);
-    EXPECT_TRUE(log.Contains("Restaurant1_3"));
-    EXPECT_EQ(store->Energy(), game::StoreEconomy::kMaxEnergy);
-    EXPECT_EQ(store->GetItemQuantity(100000), 2);
-    EXPECT_EQ(store->GetItemQuantity(102000), 0);
-    EXPECT_FALSE(store->HasClaimFree(102000));
-    EXPECT_FALSE(tab.isLockUI);
+    for (const RefusalCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        log.Clear();
+        LoadMenu();
+        LevelSelectorController& tab = OpenLevels(1);
+        WaitForScroll();
+        catalogue->LoadLevel(row.chapter, row.level);
+        catalogue->items = {100000};
+        tab.OnClickPlay();
+        StepSeconds(static_cast<float>(LevelSelectorController::kLoadDelay) + 0.05f);
+        EXPECT_TRUE(log.Contains(row.logged));
+        EXPECT_EQ(store->Energy(), game::StoreEconomy::kMaxEnergy);
+        EXPECT_EQ(store->GetItemQuantity(100000), 2);
+        EXPECT_EQ(store->GetItemQuantity(102000), 0);
+        EXPECT_FALSE(store->HasClaimFree(102000));
+        EXPECT_FALSE(tab.isLockUI);
+        EXPECT_EQ(engine.Scenes().ActiveScene()->Name(), "MainMenu");
+    }
 }
 
 TEST_F(LevelSelectTest, ClosingThePanelDuringTheStartAbandonsItAndPlayWorksAgain)
