@@ -314,7 +314,8 @@ TEST_F(Journey, AReturningPlayerPlaysALevelPickedFromTheMenuByTaps)
     ASSERT_NO_FATAL_FAILURE(PlayTheFirstLaunch());
     log.Clear();
 
-    GameRun run(DataDir(), {"Play", "RestaurantButton_1", "LevelButton_1_1", "PlayButton"});
+    GameRun run(DataDir(), {"Play"});
+    ASSERT_TRUE(run.StartLevel(1, 1));
     game::GameController* flow = run.PlayingLevel();
     ASSERT_NE(flow, nullptr) << "no level opened from the menu; scene " << run.ActiveScene();
     EXPECT_EQ(run.ActiveScene(), "Restaurant1");
@@ -581,7 +582,8 @@ namespace {
 TEST_F(Journey, AWinFliesItsRewardsInOnceAndAReloadedMenuPaysNothingMore)
 {
     ASSERT_NO_FATAL_FAILURE(PlayTheFirstLaunch());
-    GameRun run(DataDir(), {"Play", "RestaurantButton_1", "LevelButton_1_1", "PlayButton"});
+    GameRun run(DataDir(), {"Play"});
+    ASSERT_TRUE(run.StartLevel(1, 1));
     ASSERT_NE(run.PlayingLevel(), nullptr);
     game::DataController* store = game::DataController::Instance(run.Engine());
     ASSERT_NE(store, nullptr);
