@@ -120,7 +120,8 @@ engine::Sequence LevelBtnController::IEDelayInit()
     Show(key, canInteract && !keyGranted);
     LevelSelectorController* selector = levelSelector.Get();
     // A level the player chose first, or a start already running, keeps its level.
-    if (selector && !selector->isLockUI && !selector->currentLevelBtn.Get() && index == selector->GetFocusLevelIndex()) {
+    if (selector && !selector->isLockUI && !selector->IsStarting() && !selector->currentLevelBtn.Get() &&
+        index == selector->GetFocusLevelIndex()) {
         OnSelectLevel();
     }
 }
@@ -157,7 +158,7 @@ void LevelBtnController::OnSelectLevel()
         return;
     }
     // The level being started stays the one Play was pressed for.
-    if (selector->isLockUI) {
+    if (selector->isLockUI || selector->IsStarting()) {
         return;
     }
     catalogue->LoadLevel(chapter, index);

@@ -254,6 +254,7 @@ void LevelSelectorController::Update()
 void LevelSelectorController::OnDisable()
 {
     isLockUI = false;
+    m_starting = false;
 }
 
 void LevelSelectorController::OnSelectLevel(LevelBtnController& button)
@@ -396,6 +397,10 @@ void LevelSelectorController::OnClickPlay()
 
 void LevelSelectorController::DelayLoadLevel()
 {
+    if (m_starting) {
+        return;
+    }
+    m_starting = true;
     StartSequence(IEDelayLoadLevel());
 }
 
@@ -497,6 +502,8 @@ void LevelSelectorController::OpenBuyEnergyPanel()
 void LevelSelectorController::LockUI(bool locked)
 {
     isLockUI = locked;
+    // Every way out of the start sequence releases the lock; a load that began keeps it.
+    m_starting = locked && m_starting;
 }
 
 // --- Tips ---

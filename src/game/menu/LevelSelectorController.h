@@ -90,6 +90,8 @@ public:
     void ShowDetailLevel(int chapter, int id);
     void OnFindExtraJob();
     int Chapter() const { return m_chapter; }
+    // A start sequence runs: the level it was given stays selected.
+    bool IsStarting() const { return m_starting; }
 
     // --- Level start ---
     void OnClickPlay();
@@ -117,6 +119,7 @@ private:
     void LockUI(bool locked);
 
     int m_chapter = 1;
+    bool m_starting = false;
 };
 
 // The tip of one icon of the level detail: what the objective, limit or condition of the stage to be

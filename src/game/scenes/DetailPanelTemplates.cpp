@@ -261,29 +261,29 @@ void BuildLevelsTab(engine::Object& area, DetailPanelController& panel)
     selector->objectiveSprites = {engine::Sprite::Emoji("🪙"), engine::Sprite::Emoji("❤️"), engine::Sprite::Emoji("🍽️")};
     selector->limitSprites = {engine::Sprite::Emoji("⏱️"), engine::Sprite::Emoji("🧑")};
     selector->conditionSprites = {engine::Sprite::Emoji("🔥"), engine::Sprite::Emoji("🗑️"), engine::Sprite::Emoji("🚶")};
-    struct IconSpec {
+    struct IconEntry {
         const char* name;
         float x;
         void (TooltipController::*handler)();
     };
-    const IconSpec icons[] = {{"ObjectiveIcon", -150.0f, &TooltipController::OnClickObjectiveTips},
+    const IconEntry icons[] = {{"ObjectiveIcon", -150.0f, &TooltipController::OnClickObjectiveTips},
                               {"LimitIcon", 0.0f, &TooltipController::OnClickLimitTips},
                               {"ConditionIcon", 150.0f, &TooltipController::OnClickConditionTips}};
-    for (const IconSpec& spec : icons) {
-        engine::Image* icon = UiKit::MakeImage(*block, spec.name, {spec.x, 80.0f}, {80.0f, 80.0f},
+    for (const IconEntry& entry : icons) {
+        engine::Image* icon = UiKit::MakeImage(*block, entry.name, {entry.x, 80.0f}, {80.0f, 80.0f},
                                                engine::Color::White());
         icon->raycastTarget = true;
         auto* button = icon->GetObject().AddComponent<engine::Button>();
         TooltipController* tip = Tip(icon->GetObject(), *tipPanel, *tipIcon, *tipAmount, *tipText);
-        auto handler = spec.handler;
+        auto handler = entry.handler;
         button->onClick.AddListener(*tip, [tip, handler] { (tip->*handler)(); });
-        if (std::string_view(spec.name) == "ObjectiveIcon") {
+        if (std::string_view(entry.name) == "ObjectiveIcon") {
             selector->objectiveIcon = icon;
-            engine::Text* amount = UiKit::MakeLabel(*block, "ObjectiveText", {spec.x, 18.0f}, {150.0f, 40.0f}, "",
+            engine::Text* amount = UiKit::MakeLabel(*block, "ObjectiveText", {entry.x, 18.0f}, {150.0f, 40.0f}, "",
                                                     UiKit::kBodyFontSize, UiKit::kTextDark);
             amount->bold = true;
             selector->objectiveText = amount;
-        } else if (std::string_view(spec.name) == "LimitIcon") {
+        } else if (std::string_view(entry.name) == "LimitIcon") {
             selector->limitIcon = icon;
         } else {
             selector->conditionIcon = icon;
@@ -402,26 +402,26 @@ engine::Object* DetailPanelTemplates::Place(engine::Object& canvas, engine::Obje
                                               "✕", UiKit::kAlertButtonFill, UiKit::kAlertButtonOutline);
     close->onClick.AddListener(*panel, [panel] { panel->OnHide(); });
 
-    struct TabSpec {
+    struct TabEntry {
         std::string_view name;
         const char* label;
         float x;
         void (DetailPanelController::*handler)();
     };
-    const TabSpec tabs[] = {
+    const TabEntry tabs[] = {
         {kMachineTabButton, "detail_tab_machines", -kTabSpacing, &DetailPanelController::OnClickMachineUpgrade},
         {kLevelTabButton, "detail_tab_levels", 0.0f, &DetailPanelController::OnClickLevelSelect},
         {kIngredientTabButton, "detail_tab_ingredients", kTabSpacing, &DetailPanelController::OnClickIngredientUpgrade},
     };
-    for (const TabSpec& spec : tabs) {
-        engine::Button* button = UiKit::MakeButton(*box.body, std::string(spec.name), {spec.x, kTabButtonsY},
-                                                   kTabButtonSize, UiKit::Localize(engine, spec.label));
-        auto handler = spec.handler;
+    for (const TabEntry& entry : tabs) {
+        engine::Button* button = UiKit::MakeButton(*box.body, std::string(entry.name), {entry.x, kTabButtonsY},
+                                                   kTabButtonSize, UiKit::Localize(engine, entry.label));
+        auto handler = entry.handler;
         button->onClick.AddListener(*panel, [panel, handler] { (panel->*handler)(); });
-        if (spec.name == kMachineTabButton) {
+        if (entry.name == kMachineTabButton) {
             panel->machineNotiIcon = &Dot(button->GetObject(), "MachineNoti", 112.0f, kUpgradeDot)->GetObject();
             panel->machineClaimNoti = &Dot(button->GetObject(), "MachineClaimNoti", 84.0f, kClaimDot)->GetObject();
-        } else if (spec.name == kIngredientTabButton) {
+        } else if (entry.name == kIngredientTabButton) {
             panel->ingredientNotiIcon = &Dot(button->GetObject(), "IngredientNoti", 112.0f, kUpgradeDot)->GetObject();
             panel->ingrdedientClaimNoti =
                 &Dot(button->GetObject(), "IngredientClaimNoti", 84.0f, kClaimDot)->GetObject();
