@@ -114,11 +114,13 @@ TEST_F(BoosterToggleTest, EachToggleShowsItsLockCountOrBuyMarkAndRecordsItsFirst
         std::string label;
         bool plus;
         int guide;
+        // Level 1-1 asks for gold: double coin is the one to suggest.
+        bool recommended;
     };
     const Case cases[] = {
-        {"owned", kAntiOverCook, true, "2", false, kAntiOverCook},
-        {"none owned", kDoubleCoin, true, "+", true, kDoubleCoin + 1},
-        {"locked", kInstantCook, false, "", false, 0},
+        {"owned", kAntiOverCook, true, "2", false, kAntiOverCook, false},
+        {"none owned", kDoubleCoin, true, "+", true, kDoubleCoin + 1, true},
+        {"locked", kInstantCook, false, "", false, 0, false},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -128,6 +130,9 @@ TEST_F(BoosterToggleTest, EachToggleShowsItsLockCountOrBuyMarkAndRecordsItsFirst
         EXPECT_EQ(Shown(toggle.plusIcon), row.plus);
         EXPECT_EQ(BadgeShown(toggle), row.unlocked);
         EXPECT_FALSE(Shown(toggle.tick));
+        EXPECT_EQ(Shown(toggle.recommendTag), row.recommended);
+        toggle.ShowHelperHandTutorial();
+        EXPECT_EQ(Shown(toggle.helperHand), row.recommended);
         if (row.guide != 0) {
             EXPECT_TRUE(GuideDone(row.guide));
         }
