@@ -542,6 +542,15 @@ TEST_F(LevelSelectTest, ThePanelOpensOnTheAskedTabAndTheBackKeyClosesIt)
         EXPECT_EQ(registry->StackLenght(), 0);
         EXPECT_EQ(engine.FindObject(row.shown), nullptr);
     }
+    // Opened twice (the start sequence and a tap), one back key still closes it and leaves the stack empty.
+    Panel().OpenDetailPanel(DetailPanelController::kLevelsTab);
+    StepSeconds(0.3f);
+    Panel().OpenDetailPanel(DetailPanelController::kMachineTab);
+    StepSeconds(0.3f);
+    PressBack();
+    StepSeconds(0.3f);
+    EXPECT_FALSE(Panel().IsShown());
+    EXPECT_EQ(registry->StackLenght(), 0);
 }
 
 TEST_F(LevelSelectTest, ATabButtonMakesAFreshTabAndTheTilesShowLevelAndPrice)

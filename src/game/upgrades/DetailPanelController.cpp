@@ -61,10 +61,12 @@ void DetailPanelController::OpenDetailPanel(int panelIndex)
 {
     engine::Engine& engine = GetEngine();
     StopAllSequences();
-    m_closing = false;
-    if (UIController* registry = UIController::Instance(engine)) {
+    // Opened again while open: one entry on the panel stack is enough.
+    if (UIController* registry = UIController::Instance(engine); registry && !m_open) {
         registry->SetUISeleclLevel(this);
     }
+    m_open = true;
+    m_closing = false;
     DataController* store = DataController::Instance(engine);
     auto* settings = engine.Service<services::SettingsStore>();
     if (store) {
@@ -205,6 +207,7 @@ void DetailPanelController::OnHide()
         return;
     }
     m_closing = true;
+    m_open = false;
     if (UIController* registry = UIController::Instance(GetEngine())) {
         registry->PopUiOutStack();
     }

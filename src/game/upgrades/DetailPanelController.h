@@ -98,6 +98,7 @@ private:
     engine::WeakRef<MachineUpgradeController> activeMachineUpgrade;
     engine::WeakRef<IngredientUpgradeController> activeIngredientUpgrade;
     bool m_closing = false;
+    bool m_open = false;
 };
 
 }  // namespace game
