@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "game/core/AudioController.h"
-#include "game/core/ItemMessagePanel.h"
 #include "game/core/Message.h"
 #include "game/core/MessageManager.h"
 #include "game/core/QuitPanelController.h"
@@ -483,16 +482,7 @@ void MainMenuController::OnClickRestaurant(int chapter)
     panel->OpenDetailPanel(DetailPanelController::kLevelsTab);
 }
 
-// --- Messages ---
-
-void MainMenuController::ShowMessage(const std::string& message)
-{
-    if (ItemMessagePanel* toast = GetEngine().FindObjectOfType<ItemMessagePanel>()) {
-        toast->Show(message);
-        return;
-    }
-    LOG_WARNING << "No message toast in the scene; not shown: " << message;
-}
+// --- Texts ---
 
 std::string MainMenuController::Localized(std::string_view key, const std::vector<std::string>& args) const
 {

@@ -219,7 +219,6 @@ private:
     bool OpenLevelUpPopup();
     bool BoosterUnlockDue(int boosterId, std::string_view key, const LevelData& passed);
     void BuildRestaurantList();
-    void ShowMessage(const std::string& message);
     std::string Localized(std::string_view key, const std::vector<std::string>& args = {}) const;
 
     std::unique_ptr<MenuPopups> m_popups;
