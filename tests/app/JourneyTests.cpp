@@ -16,15 +16,19 @@
 #include "game/core/SceneController.h"
 #include "game/core/UIController.h"
 #include "game/data/DataController.h"
+#include "game/data/LevelDataController.h"
 #include "game/data/RestaurantData.h"
 #include "game/kitchen/IngredientHolder.h"
 #include "game/kitchen/Machine.h"
 #include "game/kitchen/ServePlateController.h"
+#include "game/menu/LevelBtnController.h"
+#include "game/menu/LevelSelectorController.h"
 #include "game/menu/MainMenuController.h"
 #include "game/play/CustomerController.h"
 #include "game/play/GameController.h"
 #include "game/play/panels/LosePanelController.h"
 #include "game/play/panels/WinPanelController.h"
+#include "game/scenes/DetailPanelTemplates.h"
 #include "game/upgrades/EnergyPanelController.h"
 #include "game/scenes/MainMenuScene.h"
 #include "platform/engine/Engine.h"
@@ -32,6 +36,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiTree.h"
 #include "support/TempDir.h"
@@ -120,6 +125,94 @@ public:
         const engine::Object* object = Engine().FindObject(name);
         EXPECT_NE(object, nullptr) << "no active " << name;
         return Tap(object);
+    }
+
+    // A tap at the middle of the object reaches it: nothing is drawn over it.
+    bool Reachable(const engine::Object& object)
+    {
+        engine::Vec2 screen;
+        if (!Engine().GetInput().ScreenPointOf(object, screen)) {
+            return false;
+        }
+        const engine::Graphic* hit = engine::UiTree::Raycast(Engine(), screen);
+        for (const engine::Object* on = hit ? &hit->GetObject() : nullptr; on; on = on->Parent()) {
+            if (on == &object) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The level selected in the levels tab, or null.
+    const game::LevelBtnController* SelectedLevel()
+    {
+        const auto* selector = Engine().FindObjectOfType<game::LevelSelectorController>();
+        return selector ? selector->currentLevelBtn.Get() : nullptr;
+    }
+
+    // From the menu by taps: the restaurant's button (unless the menu opened its detail panel itself,
+    // perhaps on another tab) and then the level's button, unless the tab selected that level itself.
+    bool SelectLevel(int chapter, int levelId, bool tapLevel = true)
+    {
+        const std::string restaurant = "RestaurantButton_" + std::to_string(chapter);
+        const std::string level = "LevelButton_" + std::to_string(chapter) + "_" + std::to_string(levelId);
+        bool selected = false;
+        // A tap opens the panel over 0.1 s: the next one waits a second.
+        int wait = 0;
+        StepUntil([&] { return selected; }, 20.0, [&] {
+            const game::LevelBtnController* chosen = SelectedLevel();
+            if (chosen && chosen->chapter == chapter && chosen->index == levelId) {
+                selected = true;
+                return;
+            }
+            if (wait > 0) {
+                --wait;
+                return;
+            }
+            if (engine::Object* button = Engine().FindObject(level); tapLevel && button && Reachable(*button)) {
+                selected = Engine().GetInput().QueueTap(*button);
+                return;
+            }
+            engine::Object* tab = Engine().FindObject(game::DetailPanelTemplates::kLevelTabButton);
+            const auto* menu = Engine().FindObjectOfType<game::MainMenuController>();
+            engine::Object* button = Engine().FindObject(restaurant);
+            if (tab && Reachable(*tab)) {
+                if (Engine().FindObject(level)) {
+                    return;
+                }
+                Engine().GetInput().QueueTap(*tab);
+            } else if (SettledIn("MainMenu") && menu && !menu->IsListLocked() && button && Reachable(*button)) {
+                Engine().GetInput().QueueTap(*button);
+            } else {
+                return;
+            }
+            wait = static_cast<int>(1.0 / engine::Engine::kFixedStep);
+        });
+        Frame();
+        EXPECT_TRUE(selected) << "level " << chapter << "-" << levelId << " never came in reach";
+        return selected;
+    }
+
+    // The levels tab once it takes Play (no scroll running), or null.
+    game::LevelSelectorController* ReadySelector()
+    {
+        game::LevelSelectorController* selector = nullptr;
+        StepUntil(
+            [&] {
+                selector = Engine().FindObjectOfType<game::LevelSelectorController>();
+                return selector && !selector->isScrollDirty && !selector->isLockUI;
+            },
+            10.0);
+        return selector && !selector->isScrollDirty ? selector : nullptr;
+    }
+
+    // The whole way to a level by taps: restaurant, level, Play.
+    bool StartLevel(int chapter, int levelId)
+    {
+        if (!SelectLevel(chapter, levelId) || !ReadySelector()) {
+            return false;
+        }
+        return Tap(std::string(game::DetailPanelTemplates::kPlayButton));
     }
 
     // The level flow once it plays, after the goals popup.
@@ -222,7 +315,8 @@ TEST_F(Journey, AReturningPlayerPlaysALevelPickedFromTheMenuByTaps)
     ASSERT_NO_FATAL_FAILURE(PlayTheFirstLaunch());
     log.Clear();
 
-    GameRun run(DataDir(), {"Play", "LevelButton_1_1"});
+    GameRun run(DataDir(), {"Play"});
+    ASSERT_TRUE(run.StartLevel(1, 1));
     game::GameController* flow = run.PlayingLevel();
     ASSERT_NE(flow, nullptr) << "no level opened from the menu; scene " << run.ActiveScene();
     EXPECT_EQ(run.ActiveScene(), "Restaurant1");
@@ -276,6 +370,48 @@ TEST_F(Journey, AReturningPlayerPlaysALevelPickedFromTheMenuByTaps)
     EXPECT_FALSE(log.Contains(kMissingRestaurant));
 }
 
+// On a save from an earlier launch, the whole way by taps from the first scene: restaurant 1's button, its
+// detail panel, a level, two boosters, Play; the level plays with one energy less and the boosters in hand.
+TEST_F(Journey, ALevelStartedByTapsWithBoostersCostsOneEnergyAndHandsTheBoostersOver)
+{
+    constexpr int kAntiOverCook = 100000;
+    constexpr int kDoubleCoin = 110000;
+    {
+        GameRun first(DataDir(), {"Play"});
+        ASSERT_NE(first.PlayingLevel(), nullptr);
+        game::DataController* store = game::DataController::Instance(first.Engine());
+        ASSERT_NE(store, nullptr);
+        for (int levelId = 1; levelId <= 7; ++levelId) {
+            store->SetLevelState(1, levelId, 1);
+        }
+        store->AddItem(kAntiOverCook, 2);
+        store->AddItem(kDoubleCoin, 1);
+        store->SaveData(false);
+    }
+    GameRun run(DataDir(), {"Play"});
+    ASSERT_TRUE(run.SelectLevel(1, 8));
+    game::DataController* store = game::DataController::Instance(run.Engine());
+    ASSERT_TRUE(run.Tap("BoosterToggle" + std::to_string(kAntiOverCook)));
+    ASSERT_TRUE(run.Tap("BoosterToggle" + std::to_string(kDoubleCoin)));
+    ASSERT_NE(run.ReadySelector(), nullptr);
+    const int energy = store->Energy();
+    ASSERT_GE(energy, 1);
+    ASSERT_TRUE(run.Tap(std::string(game::DetailPanelTemplates::kPlayButton)));
+
+    game::GameController* flow = run.PlayingLevel();
+    ASSERT_NE(flow, nullptr) << "no level opened from the detail panel; scene " << run.ActiveScene();
+    EXPECT_EQ(run.ActiveScene(), "Restaurant1");
+    EXPECT_EQ(flow->levelData.chapter, 1);
+    EXPECT_EQ(flow->levelData.id, 8);
+    EXPECT_EQ(store->Energy(), energy - 1);
+    EXPECT_EQ(store->GetItemQuantity(kAntiOverCook), 1);
+    EXPECT_EQ(store->GetItemQuantity(kDoubleCoin), 0);
+    const game::LevelDataController* catalogue = game::LevelDataController::Instance(run.Engine());
+    ASSERT_NE(catalogue, nullptr);
+    EXPECT_TRUE(catalogue->CheckItemActive(kAntiOverCook));
+    EXPECT_TRUE(catalogue->CheckItemActive(kDoubleCoin));
+}
+
 // Every restaurant's first level, picked from the menu of a save that has them all open, plays in
 // that restaurant's kitchen.
 TEST_F(Journey, EveryRestaurantsFirstLevelOpensItsKitchenFromTheMenu)
@@ -292,7 +428,12 @@ TEST_F(Journey, EveryRestaurantsFirstLevelOpensItsKitchenFromTheMenu)
         ASSERT_NE(menu, nullptr);
         // Refilled, so energy never runs out over the sweep.
         game::DataController::Instance(run.Engine())->SetEnergy(game::StoreEconomy::kMaxEnergy);
-        menu->OnClickLevel(chapter, 1);
+        // Every level has its three stages, so the detail shows its notice: Play is pressed from code.
+        // The tab selects it itself: the list opens scrolled to its key box, far from it.
+        ASSERT_TRUE(run.SelectLevel(chapter, 1, false));
+        game::LevelSelectorController* selector = run.ReadySelector();
+        ASSERT_NE(selector, nullptr);
+        selector->OnClickPlay();
         game::GameController* flow = run.PlayingLevel();
         ASSERT_NE(flow, nullptr);
         EXPECT_EQ(flow->levelData.chapter, chapter);
@@ -328,29 +469,38 @@ TEST_F(Journey, ALockedBoosterSaysWhatItIsWhatItDoesAndWhereItUnlocks)
     }
 }
 
-// The menu's level list is longer than its window: the wheel over it brings later levels into reach.
-TEST_F(Journey, TheWheelOverTheMenusListBringsLaterLevelsIntoReach)
+// A restaurant's level list is longer than its window: the wheel over it brings the levels out of
+// sight into reach (the list opens scrolled to its key box, at the end).
+TEST_F(Journey, TheWheelOverALevelListBringsLevelsOutOfSightIntoReach)
 {
     ASSERT_GE(SaveEveryLevelWon().size(), 2u);
     GameRun run(DataDir(), {"Play"});
-    ASSERT_TRUE(run.StepUntil([&] { return run.SettledIn("MainMenu"); }, 20.0));
-    engine::Object* list = run.Engine().FindObject(game::MainMenuScene::kLevelList);
-    engine::Object* row = run.Engine().FindObject("LevelButton_2_1");
-    ASSERT_NE(list, nullptr);
-    ASSERT_NE(row, nullptr);
-    ASSERT_FALSE(InReach(*row)) << "the second restaurant's first level starts below the list's edge";
+    ASSERT_TRUE(run.SelectLevel(1, 1, false));
+    engine::Object* list = nullptr;
+    ASSERT_TRUE(run.StepUntil(
+        [&] {
+            list = run.Engine().FindObject("LevelList");
+            const auto* selector = run.Engine().FindObjectOfType<game::LevelSelectorController>();
+            return list && selector && !selector->isScrollDirty && run.Engine().FindObject("LevelButton_1_1");
+        },
+        20.0));
+    engine::Object* row = run.Engine().FindObject("LevelButton_1_1");
+    ASSERT_FALSE(InReach(*row)) << "the first level is still in sight at the list's end";
 
     engine::Vec2 pointer;
     ASSERT_TRUE(run.Engine().GetInput().ScreenPointOf(*list, pointer));
     for (int notch = 0; notch < 500 && !InReach(*row); ++notch) {
-        run.Engine().GetInput().QueueScroll(pointer, {0.0f, -1.0f});
+        run.Engine().GetInput().QueueScroll(pointer, {0.0f, 1.0f});
         run.Frame();
     }
     ASSERT_TRUE(InReach(*row));
     ASSERT_TRUE(run.Tap(row));
+    game::LevelSelectorController* selector = run.ReadySelector();
+    ASSERT_NE(selector, nullptr);
+    selector->OnClickPlay();
     game::GameController* flow = run.PlayingLevel();
     ASSERT_NE(flow, nullptr);
-    EXPECT_EQ(flow->levelData.chapter, 2);
+    EXPECT_EQ(flow->levelData.chapter, 1);
     EXPECT_EQ(flow->levelData.id, 1);
 }
 
@@ -414,14 +564,7 @@ TEST_F(Journey, ALevelOpenedOnItsOwnLeavesForTheMenuAndReplays)
         ASSERT_TRUE(run.StepUntil([&] { return run.SettledIn(row.scene); }, 20.0)) << "still in " << run.ActiveScene();
         if (std::string(row.scene) == "MainMenu") {
             // The menu works on: once a won level is credited, a level from it plays.
-            ASSERT_TRUE(run.StepUntil(
-                [&] {
-                    const auto* menu = run.Engine().FindObjectOfType<game::MainMenuController>();
-                    return menu && !menu->IsListLocked() && !menu->IsInputBlocked() &&
-                           run.Engine().FindObject("LevelButton_1_1");
-                },
-                5.0));
-            ASSERT_TRUE(run.Tap("LevelButton_1_1"));
+            ASSERT_TRUE(run.StartLevel(1, 1));
         }
         game::GameController* next = run.PlayingLevel();
         ASSERT_NE(next, nullptr);
@@ -440,7 +583,8 @@ namespace {
 TEST_F(Journey, AWinFliesItsRewardsInOnceAndAReloadedMenuPaysNothingMore)
 {
     ASSERT_NO_FATAL_FAILURE(PlayTheFirstLaunch());
-    GameRun run(DataDir(), {"Play", "LevelButton_1_1"});
+    GameRun run(DataDir(), {"Play"});
+    ASSERT_TRUE(run.StartLevel(1, 1));
     ASSERT_NE(run.PlayingLevel(), nullptr);
     game::DataController* store = game::DataController::Instance(run.Engine());
     ASSERT_NE(store, nullptr);

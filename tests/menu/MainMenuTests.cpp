@@ -17,7 +17,11 @@
 #include "game/menu/LevelStartScene.h"
 #include "game/menu/LevelUpPanelController.h"
 #include "game/menu/MainMenuController.h"
+#include "game/menu/LevelBtnController.h"
+#include "game/menu/LevelSelectorController.h"
 #include "game/menu/MenuPopups.h"
+#include "game/upgrades/DetailPanelController.h"
+#include "game/upgrades/EnergyPanelController.h"
 #include "game/scenes/MainMenuScene.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
@@ -88,6 +92,30 @@ protected:
     }
 
     std::string ActiveScene() { return engine.Scenes().ActiveScene()->Name(); }
+
+    game::DetailPanelController* Panel() { return engine.FindObjectOfType<game::DetailPanelController>(true); }
+    game::LevelSelectorController* Selector() { return engine.FindObjectOfType<game::LevelSelectorController>(true); }
+
+    // By taps: the restaurant's button, then the level's button unless the tab selected it itself; returns
+    // once the list has stopped scrolling, so Play is taken.
+    bool SelectLevel(int chapter, int levelId)
+    {
+        if (!Tap("RestaurantButton_" + std::to_string(chapter))) {
+            return false;
+        }
+        StepSeconds(0.3f);
+        game::LevelSelectorController* selector = Selector();
+        const game::LevelBtnController* chosen = selector ? selector->currentLevelBtn.Get() : nullptr;
+        if (!chosen || chosen->chapter != chapter || chosen->index != levelId) {
+            if (!Tap("LevelButton_" + std::to_string(chapter) + "_" + std::to_string(levelId))) {
+                return false;
+            }
+        }
+        for (int frame = 0; frame < 600 && selector && selector->isScrollDirty; ++frame) {
+            StepFrames(1);
+        }
+        return selector && !selector->isScrollDirty;
+    }
 
     std::vector<AnalyticsRecord> EarnRuby() const
     {
@@ -198,14 +226,16 @@ TEST_F(MainMenuTest, NothingIsCreditedAfterALostLevel)
     EXPECT_TRUE(EarnRuby().empty());
 }
 
-TEST_F(MainMenuTest, ALevelButtonWaitsUntilTheCreditIsPaid)
+TEST_F(MainMenuTest, ARestaurantButtonWaitsUntilTheCreditIsPaid)
 {
     catalogue->SetCurrentLevel(1, 1);
     catalogue->lastestPassedLevel = PassedLevel(1, 1);
     catalogue->collectedGold = 60;
     const int gold = store->Gold();
     LoadMenu();
-    ASSERT_TRUE(Tap("LevelButton_1_1"));
+    ASSERT_TRUE(Tap("RestaurantButton_1"));
+    StepSeconds(0.3f);
+    EXPECT_FALSE(Panel()->IsShown());
     EXPECT_EQ(store->Energy(), game::StoreEconomy::kMaxEnergy);
     EXPECT_TRUE(levelSelects.received.empty());
     StepSeconds(1.0f);
@@ -213,20 +243,19 @@ TEST_F(MainMenuTest, ALevelButtonWaitsUntilTheCreditIsPaid)
     EXPECT_EQ(ActiveScene(), "MainMenu");
 }
 
-// --- The list and the heads-up bar ---
+// --- The restaurant buttons, the levels tab and the heads-up bar ---
 
-TEST_F(MainMenuTest, TheListShowsEveryPassedLevelAndTheNextOne)
+TEST_F(MainMenuTest, TheLevelsTabShowsTheSegmentWithLaterLevelsLocked)
 {
     struct ListCase {
         const char* name;
         std::vector<int> passed;
-        std::vector<std::string> shown;
-        std::vector<std::string> hidden;
+        int current;
     };
     const ListCase cases[] = {
-        {"a fresh save shows the first level", {}, {"LevelButton_1_1"}, {"LevelButton_1_2"}},
-        {"one win opens the second", {1}, {"LevelButton_1_1", "LevelButton_1_2"}, {"LevelButton_1_3"}},
-        {"the list ends with the restaurant", {1, 2, 3}, {"LevelButton_1_1", "LevelButton_1_3"}, {"LevelButton_1_4"}},
+        {"a fresh save plays the first level", {}, 1},
+        {"one win makes the second current", {1}, 2},
+        {"two wins make the third current", {1, 2}, 3},
     };
     for (const ListCase& row : cases) {
         SCOPED_TRACE(row.name);
@@ -236,25 +265,39 @@ TEST_F(MainMenuTest, TheListShowsEveryPassedLevelAndTheNextOne)
         for (int levelId : row.passed) {
             store->SetLevelState(1, levelId, 1);
         }
+        store->SetLevelState(MainMenuController::kNewPlayerChapter, MainMenuController::kNewPlayerLevel, 1);
         LoadMenu();
-        for (const std::string& name : row.shown) {
-            EXPECT_NE(engine.FindObject(name), nullptr) << name;
+        ASSERT_TRUE(Tap("RestaurantButton_1"));
+        StepSeconds(0.3f);
+        for (int levelId = 1; levelId <= 3; ++levelId) {
+            engine::Object* button = engine.FindObject("LevelButton_1_" + std::to_string(levelId));
+            ASSERT_NE(button, nullptr) << levelId;
+            const auto* level = button->GetComponent<game::LevelBtnController>();
+            EXPECT_EQ(level->canInteract, levelId <= row.current) << levelId;
+            EXPECT_EQ(level->IsCurrent(), levelId == row.current) << levelId;
         }
-        for (const std::string& name : row.hidden) {
-            EXPECT_EQ(engine.FindObject(name), nullptr) << name;
-        }
+        EXPECT_EQ(engine.FindObject("LevelButton_1_4"), nullptr);
+        ASSERT_NE(Selector()->currentLevelBtn.Get(), nullptr);
+        EXPECT_EQ(Selector()->currentLevelBtn->index, row.current);
     }
 }
 
-TEST_F(MainMenuTest, ARowNamesItsLevelAndShowsItsStars)
+TEST_F(MainMenuTest, ARestaurantButtonNamesItsRestaurantAndALevelButtonShowsItsStars)
 {
     store->SetLevelState(1, 1, 2);
-    LoadMenu();
-    engine::Object* row = engine.FindObject("LevelButton_1_1");
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->FindDeep("Label")->GetComponent<engine::Text>()->text, "Test Diner 1-1");
-    EXPECT_EQ(row->FindDeep("Stars")->GetComponent<engine::Text>()->text,
-              "<color=#FFD166>\u2605</color><color=#FFD166>\u2605</color><color=#1D6F65>\u2605</color>");
+    LoadMenuForTaps();
+    engine::Object* restaurant = engine.FindObject("RestaurantButton_1");
+    ASSERT_NE(restaurant, nullptr);
+    EXPECT_EQ(restaurant->FindDeep("Label")->GetComponent<engine::Text>()->text, "Test Diner");
+    EXPECT_FALSE(restaurant->FindDeep("Keys")->ActiveSelf());
+    ASSERT_TRUE(Tap("RestaurantButton_1"));
+    StepSeconds(0.3f);
+    engine::Object* level = engine.FindObject("LevelButton_1_1");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->FindDeep("Number")->GetComponent<engine::Text>()->text, "1");
+    EXPECT_TRUE(level->FindDeep("Star_0")->ActiveSelf());
+    EXPECT_TRUE(level->FindDeep("Star_1")->ActiveSelf());
+    EXPECT_FALSE(level->FindDeep("Star_2")->ActiveSelf());
 }
 
 TEST_F(MainMenuTest, TheHeadsUpBarFollowsTheStoresChanges)
@@ -399,16 +442,21 @@ TEST_F(MenuStartTest, WithoutAWinTheFirstStartOfARunAsksForTheEventIntroductions
 
 // --- Level start ---
 
-TEST_F(MainMenuTest, ALevelButtonSpendsEnergyAndBoostersSavesAndLoadsTheRestaurant)
+TEST_F(MainMenuTest, PlaySpendsEnergyAndBoostersOncePerPressSavesAndLoadsTheRestaurant)
 {
     store->AddItem(kBooster, 2);
-    catalogue->items = {kBooster};
     catalogue->lastestPassedLevel = std::nullopt;
     catalogue->collectedGold = 15;
-    MainMenuController& menu = LoadMenuForTaps();
+    LoadMenuForTaps();
+    ASSERT_TRUE(SelectLevel(1, 1));
+    catalogue->items = {kBooster};
     std::filesystem::remove(dataDir.Path() / game::DataController::kSaveFileName);
 
-    ASSERT_TRUE(Tap("LevelButton_1_1"));
+    ASSERT_TRUE(Tap("PlayButton"));
+    EXPECT_TRUE(Selector()->isLockUI);
+    // A second press while the start waits spends nothing more.
+    ASSERT_TRUE(Tap("PlayButton"));
+    StepSeconds(static_cast<float>(game::LevelSelectorController::kLoadDelay) + kSlack);
     EXPECT_EQ(store->Energy(), game::StoreEconomy::kMaxEnergy - 1);
     EXPECT_EQ(store->GetItemQuantity(kBooster), 1);
     ASSERT_TRUE(catalogue->currentLevel.has_value());
@@ -417,12 +465,6 @@ TEST_F(MainMenuTest, ALevelButtonSpendsEnergyAndBoostersSavesAndLoadsTheRestaura
     EXPECT_EQ(catalogue->collectedGold, 0);
     EXPECT_EQ(levelSelects.received, (std::vector<std::pair<int, int>>{{1, 1}}));
     EXPECT_TRUE(DataFileExists(game::DataController::kSaveFileName));
-    EXPECT_TRUE(menu.IsListLocked());
-
-    // The list is locked until the scene changes: a second press spends nothing.
-    ASSERT_TRUE(Tap("LevelButton_1_1"));
-    EXPECT_EQ(store->Energy(), game::StoreEconomy::kMaxEnergy - 1);
-    EXPECT_EQ(levelSelects.received.size(), 1u);
 
     StepSeconds(3.0f);
     EXPECT_EQ(ActiveScene(), "Restaurant1");
@@ -432,12 +474,14 @@ TEST_F(MainMenuTest, ANewPlayersFirstTapsWaitUntilTheMenuHasSettled)
 {
     MainMenuController& menu = LoadMenu();
     EXPECT_TRUE(menu.IsInputBlocked());
-    ASSERT_TRUE(Tap("LevelButton_1_1"));
+    ASSERT_TRUE(Tap("RestaurantButton_1"));
+    StepSeconds(0.3f);
     EXPECT_TRUE(levelSelects.received.empty()) << "a tap in the first seconds of a new player's menu";
 
     StepSeconds(static_cast<float>(MainMenuController::kNewPlayerBlockSeconds));
     EXPECT_FALSE(menu.IsInputBlocked());
-    ASSERT_TRUE(Tap("LevelButton_1_1"));
+    ASSERT_TRUE(Tap("RestaurantButton_1"));
+    StepSeconds(0.3f);
     EXPECT_EQ(levelSelects.received.size(), 1u);
 }
 
@@ -446,25 +490,27 @@ TEST_F(MainMenuTest, APlayerPastTheFirstLessonsIsNotHeldBack)
     store->SetLevelState(MainMenuController::kNewPlayerChapter, MainMenuController::kNewPlayerLevel, 1);
     MainMenuController& menu = LoadMenu();
     EXPECT_FALSE(menu.IsInputBlocked());
-    ASSERT_TRUE(Tap("LevelButton_1_1"));
+    ASSERT_TRUE(Tap("RestaurantButton_1"));
+    StepSeconds(0.3f);
     EXPECT_EQ(levelSelects.received.size(), 1u);
 }
 
-TEST_F(MainMenuTest, WithoutEnergyTheToastSaysSoAndNothingIsSpent)
+TEST_F(MainMenuTest, WithoutEnergyPlayOpensTheBuyEnergyPopupAndNothingIsSpent)
 {
     store->SetEnergy(0);
     store->AddItem(kBooster, 2);
+    LoadMenuForTaps();
+    ASSERT_TRUE(SelectLevel(1, 1));
     catalogue->items = {kBooster};
-    MainMenuController& menu = LoadMenuForTaps();
 
-    ASSERT_TRUE(Tap("LevelButton_1_1"));
-    auto* toast = engine.FindObjectOfType<game::ItemMessagePanel>();
-    ASSERT_NE(toast, nullptr);
-    EXPECT_TRUE(toast->IsShown());
-    EXPECT_EQ(toast->itemMessage->text, "Out of energy");
+    ASSERT_TRUE(Tap("PlayButton"));
+    StepSeconds(static_cast<float>(game::LevelSelectorController::kLoadDelay) + kSlack);
+    EXPECT_NE(engine.FindObjectOfType<game::EnergyPanelController>(), nullptr);
     EXPECT_EQ(store->Energy(), 0);
     EXPECT_EQ(store->GetItemQuantity(kBooster), 2);
-    EXPECT_FALSE(menu.IsListLocked());
+    // The choice stays for a later Play.
+    EXPECT_EQ(catalogue->items, std::vector<int>{kBooster});
+    EXPECT_FALSE(Selector()->isLockUI);
     StepSeconds(2.0f);
     EXPECT_EQ(ActiveScene(), "MainMenu");
 }
@@ -474,9 +520,10 @@ TEST_F(MainMenuTest, UnlimitedEnergyStartsALevelWithoutSpendingAny)
     store->SetEnergy(0);
     store->AddUnlimitedEnergy(30);
     LoadMenuForTaps();
-    ASSERT_TRUE(Tap("LevelButton_1_1"));
-    EXPECT_EQ(store->Energy(), 0);
+    ASSERT_TRUE(SelectLevel(1, 1));
+    ASSERT_TRUE(Tap("PlayButton"));
     StepSeconds(3.0f);
+    EXPECT_EQ(store->Energy(), 0);
     EXPECT_EQ(ActiveScene(), "Restaurant1");
 }
 
@@ -484,11 +531,13 @@ TEST_F(MainMenuTest, ALevelWhoseSceneIsNotAGameSceneStaysInTheMenuAndSpendsNothi
 {
     // 1-2 never won plays its tutorial variant "Restaurant1_2", which this build does not have.
     store->SetLevelState(1, 1, 1);
-    MainMenuController& menu = LoadMenuForTaps();
-    ASSERT_TRUE(Tap("LevelButton_1_2"));
+    LoadMenuForTaps();
+    ASSERT_TRUE(SelectLevel(1, 2));
+    ASSERT_TRUE(Tap("PlayButton"));
+    StepSeconds(static_cast<float>(game::LevelSelectorController::kLoadDelay) + kSlack);
     EXPECT_TRUE(log.Contains("Restaurant1_2"));
     EXPECT_EQ(store->Energy(), game::StoreEconomy::kMaxEnergy);
-    EXPECT_FALSE(menu.IsListLocked());
+    EXPECT_FALSE(Selector()->isLockUI);
     StepSeconds(2.0f);
     EXPECT_EQ(ActiveScene(), "MainMenu");
 }
@@ -496,9 +545,12 @@ TEST_F(MainMenuTest, ALevelWhoseSceneIsNotAGameSceneStaysInTheMenuAndSpendsNothi
 TEST_F(MainMenuTest, ABoosterLessonGrantsItsBoosterOnceBeforeLoadingItsVariant)
 {
     engine.Scenes().Register("Restaurant1_3", [](engine::Scene&) {});
-    MainMenuController& menu = LoadMenu();
+    LoadMenuForTaps();
+    ASSERT_TRUE(SelectLevel(1, 1));
     ASSERT_FALSE(store->HasClaimFree(kLessonBooster));
-    menu.OnClickLevel(1, 10);
+    catalogue->LoadLevel(1, 10);
+    Selector()->OnClickPlay();
+    StepSeconds(static_cast<float>(game::LevelSelectorController::kLoadDelay) + kSlack);
     EXPECT_EQ(store->GetItemQuantity(kLessonBooster), game::LevelStartScene::kFreeBoosterAmount);
     EXPECT_TRUE(store->HasClaimFree(kLessonBooster));
     StepSeconds(3.0f);

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "game/core/AudioController.h"
-#include "game/core/ItemMessagePanel.h"
 #include "game/core/Message.h"
 #include "game/core/MessageManager.h"
 #include "game/core/QuitPanelController.h"
@@ -15,13 +14,13 @@
 #include "game/data/DataController.h"
 #include "game/data/FirebaseServiceController.h"
 #include "game/data/LevelDataController.h"
-#include "game/menu/LevelStartScene.h"
 #include "game/menu/LevelUpPanelController.h"
 #include "game/menu/MenuPopups.h"
 #include "game/data/GameData.h"
 #include "game/data/ItemData.h"
 #include "game/data/RestaurantData.h"
 #include "game/monetisation/StarterPackController.h"
+#include "game/upgrades/DetailPanelController.h"
 #include "game/play/RewardProp.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/services/SettingsStore.h"
@@ -38,11 +37,7 @@ namespace game {
 namespace {
 
 constexpr const char* kRowLabel = "Label";
-constexpr const char* kRowStars = "Stars";
-// Filled stars; the ones not won yet in the button's shade, so the three slots always show.
-constexpr const char* kStarOn = "<color=#FFD166>\u2605</color>";
-constexpr const char* kStarOff = "<color=#1D6F65>\u2605</color>";
-constexpr int kMaxStars = 3;
+constexpr const char* kRowKeys = "Keys";
 constexpr int kFirstRestaurantGuide = 202;
 constexpr int kIceCreamTruckGuide = 102000;
 constexpr std::pair<int, std::string_view> kBoosterPopups[] = {
@@ -51,15 +46,6 @@ constexpr std::pair<int, std::string_view> kBoosterPopups[] = {
     {120000, "popup_instant_cook"},
     {130000, "popup_auto_serve"},
 };
-
-std::string Stars(int stageCount)
-{
-    std::string stars;
-    for (int star = 0; star < kMaxStars; ++star) {
-        stars += star < stageCount ? kStarOn : kStarOff;
-    }
-    return stars;
-}
 
 void SetText(const engine::WeakRef<engine::Text>& label, std::string text)
 {
@@ -102,7 +88,7 @@ void MainMenuController::Start()
         StartSequence(DelayBlockLayer(kNewPlayerBlockSeconds));
     }
     CreditPassedLevel();
-    BuildLevelList();
+    BuildRestaurantList();
     StartSequence(IEStart());
 }
 
@@ -272,8 +258,7 @@ engine::Sequence MainMenuController::CollectLevelRewards()
         audio->PlaySfx(rewardAudio);
     }
     m_displayedLevel = credit.level;
-    const std::string buttonName = std::string(kLevelButtonPrefix) + std::to_string(credit.level.chapter) + "_" +
-                                   std::to_string(credit.level.id);
+    const std::string buttonName = std::string(kRestaurantButtonPrefix) + std::to_string(credit.level.chapter);
     engine::Object* button = engine.FindObject(buttonName);
     currentLevel = credit.playerLevelBefore;
     if (credit.gold != 0 && button) {
@@ -412,141 +397,92 @@ engine::Sequence MainMenuController::_DisplayMenuPanel()
     isRewarding = false;
 }
 
-// --- Level list ---
+// --- Restaurants ---
 
-std::vector<MainMenuController::LevelEntry> MainMenuController::UnlockedLevels() const
+std::vector<MainMenuController::RestaurantEntry> MainMenuController::Restaurants() const
 {
-    std::vector<LevelEntry> levels;
+    std::vector<RestaurantEntry> restaurants;
     DataController* store = DataController::Instance(GetEngine());
     if (!store) {
-        return levels;
+        return restaurants;
     }
     for (const RestaurantData& restaurant : store->restaurantDatas) {
-        if (!store->IsRestaurantUnlocked(restaurant.id)) {
+        if (restaurant.id < 1 || restaurant.id > StoreQueries::kLastChapter) {
             continue;
         }
-        const int total = store->GetTotalLevelsPerRestaurant(restaurant.id);
-        // GetHighestLevel answers 1 also when nothing was passed yet.
-        const bool anyPassed = store->GetLevelState(restaurant.id, 1) > 0;
-        const int reached = std::min(total, anyPassed ? store->GetHighestLevel(restaurant.id) + 1 : 1);
-        for (int levelId = 1; levelId <= reached; ++levelId) {
-            levels.push_back({restaurant.id, levelId, store->GetLevelState(restaurant.id, levelId)});
-        }
+        restaurants.push_back({restaurant.id, store->IsRestaurantUnlocked(restaurant.id), restaurant.keyRequired});
     }
-    return levels;
+    return restaurants;
 }
 
-void MainMenuController::BuildLevelList()
+void MainMenuController::BuildRestaurantList()
 {
-    engine::RectTransform* content = levelListContent.Get();
+    engine::RectTransform* content = restaurantListContent.Get();
     if (!content) {
-        LOG_WARNING << "The main menu on " << DebugName() << " has no level list";
+        LOG_WARNING << "The main menu on " << DebugName() << " has no restaurant list";
         return;
     }
     DataController* store = DataController::Instance(GetEngine());
-    const std::vector<LevelEntry> levels = UnlockedLevels();
-    for (std::size_t index = 0; index < levels.size(); ++index) {
-        const LevelEntry entry = levels[index];
-        engine::Object* row = GetEngine().Instantiate(levelButtonTemplate, &content->GetObject());
-        if (!row) {
+    const std::vector<RestaurantEntry> restaurants = Restaurants();
+    const int columns = std::max(1, restaurantColumns);
+    for (std::size_t index = 0; index < restaurants.size(); ++index) {
+        const RestaurantEntry entry = restaurants[index];
+        engine::Object* tile = GetEngine().Instantiate(restaurantButtonTemplate, &content->GetObject());
+        if (!tile) {
             return;
         }
-        row->SetName(std::string(kLevelButtonPrefix) + std::to_string(entry.chapter) + "_" +
-                     std::to_string(entry.levelId));
-        if (auto* rect = row->GetComponent<engine::RectTransform>()) {
-            rect->SetAnchoredPosition({0.0f, -(levelListPadding + levelRowHeight * static_cast<float>(index))});
+        tile->SetName(std::string(kRestaurantButtonPrefix) + std::to_string(entry.chapter));
+        if (auto* rect = tile->GetComponent<engine::RectTransform>()) {
+            const int column = static_cast<int>(index) % columns;
+            const int row = static_cast<int>(index) / columns;
+            rect->SetAnchoredPosition({(static_cast<float>(column) - static_cast<float>(columns - 1) * 0.5f) *
+                                           restaurantCell.x,
+                                       -(restaurantListPadding + restaurantCell.y * static_cast<float>(row))});
         }
-        if (auto* button = row->GetComponentInChildren<engine::Button>()) {
-            button->onClick.AddListener(*this, [this, entry] { OnClickLevel(entry.chapter, entry.levelId); });
+        if (auto* button = tile->GetComponentInChildren<engine::Button>()) {
+            button->interactable = entry.unlocked;
+            button->onClick.AddListener(*this, [this, chapter = entry.chapter] { OnClickRestaurant(chapter); });
         }
         const RestaurantData* restaurant = store ? store->GetRestaurantById(entry.chapter) : nullptr;
-        if (engine::Object* label = row->FindDeep(kRowLabel)) {
+        if (engine::Object* label = tile->FindDeep(kRowLabel)) {
             if (auto* text = label->GetComponent<engine::Text>()) {
-                const std::string name = restaurant ? restaurant->restaurantName : std::string();
-                text->text = Localized("menu_level_button",
-                                       {name, std::to_string(entry.chapter), std::to_string(entry.levelId)});
+                text->text = restaurant ? restaurant->restaurantName : std::string();
             }
         }
-        if (engine::Object* stars = row->FindDeep(kRowStars)) {
-            if (auto* text = stars->GetComponent<engine::Text>()) {
-                text->text = Stars(entry.stageCount);
+        if (engine::Object* keys = tile->FindDeep(kRowKeys)) {
+            keys->SetActive(!entry.unlocked);
+            if (auto* text = keys->GetComponent<engine::Text>()) {
+                text->text = Localized("menu_restaurant_keys", {std::to_string(entry.keyRequired)});
             }
         }
     }
-    content->sizeDelta.y = levelListPadding * 2.0f + levelRowHeight * static_cast<float>(levels.size());
-    if (engine::ScrollRect* list = levelList.Get()) {
+    const int rows = (static_cast<int>(restaurants.size()) + columns - 1) / columns;
+    content->sizeDelta.y = restaurantListPadding * 2.0f + restaurantCell.y * static_cast<float>(rows);
+    if (engine::ScrollRect* list = restaurantList.Get()) {
         list->SetNormalizedPosition({0.0f, 1.0f});
     }
 }
 
-// --- Level start ---
-
-void MainMenuController::OnClickLevel(int chapter, int levelId)
+void MainMenuController::OnClickRestaurant(int chapter)
 {
     if (IsListLocked()) {
         return;
     }
     engine::Engine& engine = GetEngine();
     DataController* store = DataController::Instance(engine);
-    LevelDataController* catalogue = LevelDataController::Instance(engine);
-    if (!store || !catalogue) {
-        LOG_ERROR << "Level " << chapter << "-" << levelId
-                  << " cannot start: the progress store or level catalogue is missing";
+    DetailPanelController* panel = detailPanel.Get();
+    if (!store || !panel) {
+        LOG_ERROR << "Restaurant " << chapter << " cannot open: the progress store or detail panel is missing";
         return;
     }
-    m_lockUI = true;
-    catalogue->SetCurrentLevel(chapter, levelId);
-    if (MessageManager* bus = MessageManager::Instance(engine)) {
-        bus->SendMessage(Message(PanlarkMessageType::OnOpenLevelSelect, {chapter, levelId}));
-    }
-
-    const LevelStartScene::Choice target = LevelStartScene::Choose(*store, chapter, levelId);
-    catalogue->lastestPassedLevel.reset();
-    catalogue->collectedGold = 0;
-    const bool unlimited = store->IsUnlimitedEnergy();
-    if (!unlimited && store->Energy() < 1) {
-        ShowMessage(Localized("menu_no_energy_message"));
-        m_lockUI = false;
+    if (!store->IsRestaurantUnlocked(chapter)) {
         return;
     }
-    SceneController* loader = SceneController::Instance(engine);
-    // Checked before anything is spent: a refused change must not cost energy or boosters.
-    if (!loader || loader->IsLoading() || !engine.Scenes().IsRegistered(target.sceneName)) {
-        LOG_WARNING << "Level " << chapter << "-" << levelId << " plays in scene \"" << target.sceneName << "\", "
-                    << (!loader               ? "but no scene loader runs"
-                        : loader->IsLoading() ? "but a scene change is running"
-                                              : "which is not a known scene")
-                    << "; the menu stays";
-        m_lockUI = false;
-        return;
-    }
-    if (target.freeBooster) {
-        store->AddItem(*target.freeBooster, LevelStartScene::kFreeBoosterAmount);
-        store->ClaimFree(*target.freeBooster);
-        store->SaveData(true);
-    }
-    if (!unlimited) {
-        store->SetEnergy(store->Energy() - 1);
-    }
-    for (int itemId : catalogue->items) {
-        store->UseItem(itemId, 1);
-    }
-    store->SaveData(true);
-    if (!loader->LoadScene(target.sceneName, true)) {
-        m_lockUI = false;
-    }
+    store->currentChapter = chapter;
+    panel->OpenDetailPanel(DetailPanelController::kLevelsTab);
 }
 
-// --- Messages ---
-
-void MainMenuController::ShowMessage(const std::string& message)
-{
-    if (ItemMessagePanel* toast = GetEngine().FindObjectOfType<ItemMessagePanel>()) {
-        toast->Show(message);
-        return;
-    }
-    LOG_WARNING << "No message toast in the scene; not shown: " << message;
-}
+// --- Texts ---
 
 std::string MainMenuController::Localized(std::string_view key, const std::vector<std::string>& args) const
 {
@@ -564,6 +500,17 @@ bool SceneMenuPopups::CanDisplayStarterPack()
 {
     StarterPackController* pack = m_engine.FindObjectOfType<StarterPackController>(true);
     return pack && pack->CanDisplayPack();
+}
+
+bool SceneMenuPopups::TryOpenDetailPanel(int tab)
+{
+    DetailPanelController* panel = m_engine.FindObjectOfType<DetailPanelController>(true);
+    const DataController* store = DataController::Instance(m_engine);
+    if (!panel || !store || store->currentChapter < 1) {
+        return false;
+    }
+    panel->OpenDetailPanel(tab);
+    return true;
 }
 
 bool SceneMenuPopups::TryOpenStarterPack()

@@ -23,6 +23,7 @@ class Text;
 
 namespace game {
 
+class DetailPanelController;
 class MenuPopups;
 class QuitPanelController;
 class UIView;
@@ -48,11 +49,11 @@ public:
 // just won once (its stage, gold, rubies and experience, saved at once), fills the heads-up display
 // with the amounts from before that credit, lets coins, rubies and experience fly in from the won
 // level's button, and then opens at most one popup by a fixed priority (the level-up popup first of
-// those the game has). It lists the unlocked levels; a level button starts that level. Every frame
-// it hands a released back key to the panel stack.
+// those the game has). It shows one button per restaurant, the locked ones greyed with the keys they
+// need; an open restaurant's button opens its detail panel on the levels tab. Every frame it hands a
+// released back key to the panel stack.
 //
-// The list takes one press: from a level button's press until the scene changes, and while a won
-// level is being credited and its popup chosen, further presses are ignored.
+// While a won level is being credited and its popup chosen, restaurant taps are ignored.
 class MainMenuController : public engine::Component {
 public:
     static constexpr std::string_view kMenuMusic = "menu_music";
@@ -72,8 +73,8 @@ public:
     static constexpr int kLastRegularChapter = 50;
     static constexpr int kLevelUpRubies = 3;
     static constexpr std::string_view kEarnRubySource = "ruby.state";
-    // Prefix of a level button's object name: "LevelButton_<chapter>_<level>".
-    static constexpr std::string_view kLevelButtonPrefix = "LevelButton_";
+    // Prefix of a restaurant button's object name: "RestaurantButton_<chapter>".
+    static constexpr std::string_view kRestaurantButtonPrefix = "RestaurantButton_";
     static constexpr std::string_view kLoginType = "LOGIN_TYPE";
     static constexpr std::string_view FIRSRT_RUN_TIMESTAMP_HASH = "first_run_timestamp";
     static constexpr std::string_view ZONE_INDEX = "zone_index";
@@ -100,10 +101,10 @@ public:
     static constexpr float kCountUpSpeed = 3.34f;
     static constexpr float kPulseScale = 1.25f;
 
-    struct LevelEntry {
+    struct RestaurantEntry {
         int chapter = 0;
-        int levelId = 0;
-        int stageCount = 0;
+        bool unlocked = false;
+        int keyRequired = 0;
     };
 
     // What the start sequence credited for the level just won.
@@ -139,12 +140,14 @@ public:
     // Popups are created under this.
     engine::WeakRef<engine::Object> overlayCanvas;
     std::string levelUpTemplate;
-    // The level list: rows are built from the template under the content, one below the other.
-    engine::WeakRef<engine::ScrollRect> levelList;
-    engine::WeakRef<engine::RectTransform> levelListContent;
-    std::string levelButtonTemplate;
-    float levelRowHeight = 0.0f;
-    float levelListPadding = 0.0f;
+    // The restaurant buttons: built from the template under the content, in a grid.
+    engine::WeakRef<engine::ScrollRect> restaurantList;
+    engine::WeakRef<engine::RectTransform> restaurantListContent;
+    std::string restaurantButtonTemplate;
+    int restaurantColumns = 1;
+    engine::Vec2 restaurantCell;
+    float restaurantListPadding = 0.0f;
+    engine::WeakRef<DetailPanelController> detailPanel;
 
     // Replaces the popups the start sequence reaches (before the scene's first frame).
     void SetPopups(std::unique_ptr<MenuPopups> popups);
@@ -169,12 +172,11 @@ public:
     // Shows the input blocker for `delay` seconds of real time.
     engine::Sequence DelayBlockLayer(double delay);
 
-    // The level start of a level button.
-    void OnClickLevel(int chapter, int levelId);
-    // The levels the list shows: per unlocked restaurant, in configuration order,
-    // every level passed and the one after.
-    std::vector<LevelEntry> UnlockedLevels() const;
-    bool IsListLocked() const { return m_lockUI || m_crediting; }
+    // A restaurant button: opens the restaurant's detail panel on its levels tab.
+    void OnClickRestaurant(int chapter);
+    // The regular restaurants in configuration order.
+    std::vector<RestaurantEntry> Restaurants() const;
+    bool IsListLocked() const { return m_crediting || isRewarding; }
     bool IsCrediting() const { return m_crediting; }
     bool IsInputBlocked() const;
     bool IsRewarding() const { return isRewarding; }
@@ -216,15 +218,13 @@ private:
     engine::Vec3 WorldPointOf(const engine::WeakRef<engine::Object>& object, engine::Vec3 fallback) const;
     bool OpenLevelUpPopup();
     bool BoosterUnlockDue(int boosterId, std::string_view key, const LevelData& passed);
-    void BuildLevelList();
-    void ShowMessage(const std::string& message);
+    void BuildRestaurantList();
     std::string Localized(std::string_view key, const std::vector<std::string>& args = {}) const;
 
     std::unique_ptr<MenuPopups> m_popups;
     std::optional<Credit> m_credit;
     // The passed level as it was when its rewards were collected: the tail of the chain reads it.
     std::optional<LevelData> m_displayedLevel;
-    bool m_lockUI = false;
     bool m_crediting = false;
     bool m_displayMenuPanelDone = false;
 };

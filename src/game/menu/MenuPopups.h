@@ -34,11 +34,13 @@ public:
     virtual void PassiveSocialLogin() {}
 };
 
-// What the menu has today: the starter offer when the scene holds one and the booster unlock popup.
+// What the menu has today: the starter offer, the booster unlock popup and the restaurant detail panel when
+// the scene holds them.
 class SceneMenuPopups : public MenuPopups {
 public:
     explicit SceneMenuPopups(engine::Engine& engine) : m_engine(engine) {}
 
+    bool TryOpenDetailPanel(int tab) override;
     bool CanDisplayStarterPack() override;
     bool TryOpenStarterPack() override;
     // The booster unlock popup on the menu's overlay.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/scenes/EnergyTemplates.h"
+#include "game/scenes/DetailPanelTemplates.h"
 #include "game/scenes/FirstScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/LoginScene.h"
@@ -26,6 +27,7 @@ void RegisterScenes(engine::Engine& engine)
     scenes.Register(std::string(KitchenFixtureScene::kName), KitchenFixtureScene::Build);
     scenes.Register(std::string(KitchenScene::kPreviewName), KitchenScene::BuildPreview1);
     scenes.Register(std::string(RewardPopupTemplates::kPreviewScene), RewardPopupTemplates::BuildPreview);
+    scenes.Register(std::string(DetailPanelTemplates::kPreviewScene), DetailPanelTemplates::BuildPreview);
     scenes.Register(std::string(EnergyTemplates::kPreviewScene), EnergyTemplates::BuildPreview);
     scenes.Register(std::string(RetentionTemplates::kPreviewScene), RetentionTemplates::BuildPreview);
     // The restaurants configured with a kitchen layout, with their tutorial variants.

@@ -4,12 +4,15 @@
 
 #include "game/core/QuitPanelController.h"
 #include "game/menu/LevelSelectHelper.h"
+#include "game/menu/LevelSelectorController.h"
 #include "game/menu/MainMenuController.h"
 #include "game/scenes/BoosterTemplates.h"
 #include "game/scenes/EnergyTemplates.h"
 #include "game/monetisation/ShopController.h"
+#include "game/upgrades/DetailPanelController.h"
 #include "game/scenes/ItemMessagePanelTemplate.h"
-#include "game/scenes/MainMenuLevelButtonTemplate.h"
+#include "game/scenes/DetailPanelTemplates.h"
+#include "game/scenes/MainMenuRestaurantButtonTemplate.h"
 #include "game/scenes/MenuPopupTemplates.h"
 #include "game/scenes/QuitPanelTemplate.h"
 #include "game/scenes/RetentionTemplates.h"
@@ -56,7 +59,7 @@ constexpr engine::Vec2 kTitlePosition{0.0f, 228.0f};
 constexpr engine::Vec2 kTitleSize{900.0f, 80.0f};
 
 constexpr engine::Vec2 kListPosition{0.0f, -70.0f};
-constexpr engine::Vec2 kListSize{780.0f, 500.0f};
+constexpr engine::Vec2 kListSize{1200.0f, 500.0f};
 constexpr engine::Color kListFill = engine::Color::Hex(0xFFF6E5, 0.35f);
 constexpr float kListPadding = 14.0f;
 
@@ -100,14 +103,15 @@ engine::Object& BuildHud(engine::Object& canvas, MainMenuController& controller)
     return bar;
 }
 
-void BuildLevelList(engine::Object& canvas, MainMenuController& controller)
+void BuildRestaurantList(engine::Object& canvas, MainMenuController& controller)
 {
-    engine::Object* list = UiKit::MakeElement(canvas, std::string(MainMenuScene::kLevelList), kListPosition, kListSize);
+    engine::Object* list =
+        UiKit::MakeElement(canvas, std::string(MainMenuScene::kRestaurantList), kListPosition, kListSize);
     auto* background = list->AddComponent<engine::Image>();
     background->sprite = engine::Sprite::Rounded(kListFill, UiKit::kCornerRadius * 0.2f);
     list->AddComponent<engine::RectMask>();
 
-    engine::Object* content = list->CreateChild("LevelListContent");
+    engine::Object* content = list->CreateChild("RestaurantListContent");
     auto* contentRect = content->AddComponent<engine::RectTransform>();
     contentRect->anchorMin = {0.0f, 1.0f};
     contentRect->anchorMax = {1.0f, 1.0f};
@@ -118,11 +122,12 @@ void BuildLevelList(engine::Object& canvas, MainMenuController& controller)
     scroll->content = contentRect;
     scroll->horizontal = false;
 
-    controller.levelList = scroll;
-    controller.levelListContent = contentRect;
-    controller.levelButtonTemplate = std::string(MainMenuLevelButtonTemplate::kName);
-    controller.levelRowHeight = MainMenuLevelButtonTemplate::kRowHeight;
-    controller.levelListPadding = kListPadding;
+    controller.restaurantList = scroll;
+    controller.restaurantListContent = contentRect;
+    controller.restaurantButtonTemplate = std::string(MainMenuRestaurantButtonTemplate::kName);
+    controller.restaurantColumns = MainMenuRestaurantButtonTemplate::kColumns;
+    controller.restaurantCell = MainMenuRestaurantButtonTemplate::kCell;
+    controller.restaurantListPadding = kListPadding;
 }
 
 }  // namespace
@@ -132,7 +137,8 @@ void MainMenuScene::RegisterTemplates(engine::Engine& engine)
     ItemMessagePanelTemplate::Register(engine);
     MenuPopupTemplates::Register(engine);
     QuitPanelTemplate::Register(engine);
-    MainMenuLevelButtonTemplate::Register(engine);
+    MainMenuRestaurantButtonTemplate::Register(engine);
+    DetailPanelTemplates::Register(engine);
     RewardPopupTemplates::Register(engine);
     EnergyTemplates::Register(engine);
     BoosterTemplates::Register(engine);
@@ -155,7 +161,7 @@ void MainMenuScene::Build(engine::Scene& scene)
     UiKit::MakeLabel(*canvas, "MenuTitle", kTitlePosition, kTitleSize, UiKit::Localize(engine, "menu_title"),
                      UiKit::kTitleFontSize, UiKit::kTextLight)
         ->bold = true;
-    BuildLevelList(*canvas, *controller);
+    BuildRestaurantList(*canvas, *controller);
 
     // Popups last, so they draw over the menu.
     engine::Object* overlay = UiKit::MakeElement(*canvas, "OverlayCanvas", {}, {});
@@ -168,6 +174,17 @@ void MainMenuScene::Build(engine::Scene& scene)
     helper->upgradeHelperTemplate = std::string(BoosterTemplates::kUpgradeHelper);
     helper->itemHelperTemplate = std::string(BoosterTemplates::kItemHelper);
     RetentionTemplates::PlaceMenuButtons(*canvas, *overlay);
+    // The detail panel under the popups, which open over it.
+    if (engine::Object* detail = DetailPanelTemplates::Place(*canvas, *overlay)) {
+        detail->SetSiblingIndex(overlay->SiblingIndex());
+        auto* panel = detail->GetComponent<DetailPanelController>();
+        controller->detailPanel = panel;
+        if (LevelSelectorController* levels = panel->levelSelectorController.Get()) {
+            helper->actions.play = [levels] { levels->OnClickPlay(); };
+        }
+        helper->actions.machineUpgrade = [panel] { panel->OnClickMachineUpgrade(); };
+        helper->actions.ingredientUpgrade = [panel] { panel->OnClickIngredientUpgrade(); };
+    }
     RewardPopupTemplates::Place(*overlay);
     ShopController* shop = ShopTemplates::Place(*overlay);
     engine::Button* shopButton = UiKit::MakeButton(*canvas->Find("HudBar"), std::string(kShopButton),

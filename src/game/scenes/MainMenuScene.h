@@ -11,13 +11,13 @@ class Scene;
 
 namespace game {
 
-// "MainMenu": the heads-up bar (gold, rubies, energy), the list of unlocked
-// levels, the message toast and the quit dialog, run by MainMenuController.
+// "MainMenu": the heads-up bar (gold, rubies, energy), the restaurant buttons, the restaurant detail
+// panel, the message toast and the quit dialog, run by MainMenuController.
 class MainMenuScene {
 public:
     static constexpr std::string_view kName = DataController::kMainMenuScene;
     static constexpr std::string_view kController = "MainMenuController";
-    static constexpr std::string_view kLevelList = "LevelList";
+    static constexpr std::string_view kRestaurantList = "RestaurantList";
     static constexpr std::string_view kShopButton = "ShopButton";
 
     // The templates the menu builds from; Build registers them too.

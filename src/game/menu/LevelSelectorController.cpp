@@ -1,0 +1,618 @@
+#include "game/menu/LevelSelectorController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "game/core/Message.h"
+#include "game/core/MessageManager.h"
+#include "game/core/SceneController.h"
+#include "game/data/DataController.h"
+#include "game/data/LevelDataController.h"
+#include "game/menu/LevelBtnController.h"
+#include "game/menu/LevelStartScene.h"
+#include "game/upgrades/EnergyController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/services/BackEnd.h"
+#include "platform/services/Localization.h"
+#include "platform/services/SettingsStore.h"
+
+namespace game {
+namespace {
+
+void Show(const engine::WeakRef<engine::Object>& object, bool shown)
+{
+    if (engine::Object* target = object.Get()) {
+        target->SetActive(shown);
+    }
+}
+
+const engine::Sprite* SpriteAt(const std::vector<engine::Sprite>& sprites, int type)
+{
+    const int entry = type - 1;
+    return entry >= 0 && entry < static_cast<int>(sprites.size()) ? &sprites[static_cast<std::size_t>(entry)]
+                                                                   : nullptr;
+}
+
+}  // namespace
+
+// --- The list ---
+
+void LevelSelectorController::Init(int chapter)
+{
+    engine::Engine& engine = GetEngine();
+    m_chapter = chapter;
+    for (auto row = activeLvlContainer.rbegin(); row != activeLvlContainer.rend(); ++row) {
+        if (engine::Object* object = row->Get()) {
+            engine.Destroy(*object);
+        }
+    }
+    activeLvlContainer.clear();
+    currentLevelBtn = nullptr;
+    Show(levelSelectPanel, true);
+
+    DataController* store = DataController::Instance(engine);
+    LevelDataController* catalogue = LevelDataController::Instance(engine);
+    engine::RectTransform* content = levelContainer.Get();
+    if (!store || !catalogue || !content) {
+        LOG_WARNING << "The levels tab of restaurant " << chapter << " has no progress store, level catalogue or list";
+        return;
+    }
+    const std::optional<LevelData> passed = catalogue->lastestPassedLevel;
+    std::vector<int> locks = store->GetLevelProgressUnlock(chapter);
+    if (locks.empty()) {
+        // Shown as one segment of the restaurant's level count.
+        LOG_WARNING << "Restaurant " << chapter << " has no level segments; its levels show as one";
+        locks.push_back(store->GetTotalLevelsPerRestaurant(chapter));
+    }
+    const int highest = store->GetHighestLevel(chapter);
+    std::size_t segment = 0;
+    while (segment + 1 < locks.size() && locks[segment] < highest) {
+        ++segment;
+    }
+    int end = std::max(0, locks[segment]);
+    auto keyGranted = [&](int id) {
+        return catalogue->GetLevelData(chapter, id).IsKeyGranted(store->GetLevelState(chapter, id));
+    };
+    int keys = 0;
+    for (int id = 1; id <= end; ++id) {
+        keys += keyGranted(id) ? 1 : 0;
+    }
+    const bool justGranted =
+        passed && passed->IsJustGrantKey(store->GetLevelState(passed->chapter, passed->id));
+    if (keys == end && !justGranted) {
+        // A completed segment's box counts as opened: the next segment shows.
+        end = std::max(0, locks[std::min(segment + 1, locks.size() - 1)]);
+    }
+
+    const int focusKey = store->GetFocusKeyLevel(chapter);
+    focusLevelIndex = std::max(store->GetNextLevel(chapter), focusKey);
+    if (end < focusLevelIndex) {
+        focusLevelIndex = end < focusKey ? end : focusKey;
+    }
+
+    const bool rewarded = store->HasRestaurantRewarded(chapter);
+    bool boxPlaced = false;
+    auto addRow = [&](const std::vector<int>& levels, bool last) {
+        LevelBtnContainer* row = LevelBtnContainer::Spawn(engine, levelContainerTemplate, content->GetObject());
+        if (!row) {
+            return;
+        }
+        row->GetObject().SetName("LevelRow_" + std::to_string(activeLvlContainer.size()));
+        if (auto* rect = row->GetObject().GetComponent<engine::RectTransform>()) {
+            rect->SetAnchoredPosition(
+                {0.0f, -static_cast<float>(kScrollInset + kRowPitch * static_cast<int>(activeLvlContainer.size()))});
+        }
+        row->Init(chapter, levels, last);
+        activeLvlContainer.push_back(&row->GetObject());
+    };
+    for (int start = 1; start <= end; start += kLevelsPerRow) {
+        std::vector<int> levels;
+        const bool full = end - start >= kLevelsPerRow - 1;
+        for (int id = start; id <= (full ? start + kLevelsPerRow - 1 : end); ++id) {
+            levels.push_back(id);
+        }
+        const bool box = !full && !rewarded;
+        boxPlaced = boxPlaced || box;
+        addRow(levels, box);
+    }
+    if (!boxPlaced && (keys != end || !rewarded)) {
+        addRow({}, true);
+    }
+    content->sizeDelta.y =
+        static_cast<float>(kScrollInset * 2 + kRowPitch * static_cast<int>(activeLvlContainer.size()));
+    content->SetAnchoredPosition({content->AnchoredPosition().x, 0.0f});
+    isScrollDirty = false;
+
+    const bool passedHere = passed && passed->chapter == chapter;
+    if (keys == end && !rewarded) {
+        ScrollTo(keys);
+    } else if (passedHere) {
+        ScrollTo(passed->id);
+    }
+}
+
+void LevelSelectorController::HidePanel()
+{
+    Show(levelSelectPanel, false);
+    if (isScrollDirty) {
+        return;
+    }
+    for (auto row = activeLvlContainer.rbegin(); row != activeLvlContainer.rend(); ++row) {
+        if (engine::Object* object = row->Get()) {
+            GetEngine().Destroy(*object);
+        }
+    }
+    activeLvlContainer.clear();
+}
+
+void LevelSelectorController::FocusBoxKey()
+{
+    ScrollTo(static_cast<int>(activeLvlContainer.size()) * kLevelsPerRow - 1);
+}
+
+void LevelSelectorController::FocusCurrentLevel()
+{
+    if (DataController* store = DataController::Instance(GetEngine())) {
+        ScrollTo(store->GetFocusKeyLevel(m_chapter));
+    }
+}
+
+void LevelSelectorController::FocusLevel(int level)
+{
+    ScrollTo(level);
+}
+
+LevelBtnController* LevelSelectorController::GetLevelBtn(int chapter, int id) const
+{
+    for (const auto& row : activeLvlContainer) {
+        engine::Object* object = row.Get();
+        auto* container = object ? object->GetComponent<LevelBtnContainer>() : nullptr;
+        if (!container) {
+            continue;
+        }
+        for (const auto& slot : container->levelBtns) {
+            LevelBtnController* button = slot.Get();
+            if (button && button->chapter == chapter && button->index == id) {
+                return button;
+            }
+        }
+    }
+    return nullptr;
+}
+
+int LevelSelectorController::GetFocusLevelIndex()
+{
+    DataController* store = DataController::Instance(GetEngine());
+    if (focusLevelIndex == 7 && store && store->currentChapter == 1 && store->GetLevelState(1, 6) < 2) {
+        focusLevelIndex = 6;
+    }
+    return focusLevelIndex;
+}
+
+int LevelSelectorController::GetContentScrollPos(int level) const
+{
+    const int i = level - 1;
+    const int rows = static_cast<int>(activeLvlContainer.size());
+    int y = 0;
+    if (i >= 6) {
+        y = std::max(0, i / kLevelsPerRow - 1) * kRowPitch + kScrollInset;
+    }
+    if (i / kLevelsPerRow >= rows - 2 && rows - 2 > 0) {
+        y = std::max(0, rows - 3) * kRowPitch + kScrollInset;
+    }
+    return std::max(0, y);
+}
+
+float LevelSelectorController::MaxScroll() const
+{
+    const engine::RectTransform* content = levelContainer.Get();
+    const engine::RectTransform* view = levelViewport.Get();
+    if (!content || !view) {
+        return 0.0f;
+    }
+    return std::max(0.0f, content->Size().y - view->Size().y);
+}
+
+void LevelSelectorController::ScrollTo(int level)
+{
+    // Aimed inside the content: a target past its end could never be reached.
+    targetScrollValue = std::min(GetContentScrollPos(level), static_cast<int>(MaxScroll()));
+    isScrollDirty = true;
+}
+
+void LevelSelectorController::Update()
+{
+    if (!isScrollDirty) {
+        return;
+    }
+    engine::RectTransform* content = levelContainer.Get();
+    if (!content) {
+        isScrollDirty = false;
+        return;
+    }
+    const engine::Vec2 position = content->AnchoredPosition();
+    const float distance = static_cast<float>(targetScrollValue) - position.y;
+    if (std::abs(distance) <= kScrollStopDistance) {
+        isScrollDirty = false;
+        return;
+    }
+    // Never past the target, so no frame time can make it swing or run away.
+    const float step = std::max(kMinScrollSpeed, 2.0f * std::abs(distance)) * GetEngine().Time().DeltaTime();
+    const float moved = std::min(step, std::abs(distance));
+    content->SetAnchoredPosition({position.x, position.y + std::copysign(moved, distance)});
+    if (std::abs(distance) - moved <= kScrollStopDistance) {
+        isScrollDirty = false;
+    }
+}
+
+void LevelSelectorController::OnDisable()
+{
+    isLockUI = false;
+    m_starting = false;
+}
+
+void LevelSelectorController::OnSelectLevel(LevelBtnController& button)
+{
+    engine::Engine& engine = GetEngine();
+    DataController* store = DataController::Instance(engine);
+    LevelDataController* catalogue = LevelDataController::Instance(engine);
+    if (!store || !catalogue || !catalogue->currentLevel) {
+        LOG_WARNING << "The level detail has no level to show";
+        return;
+    }
+    const LevelData& level = *catalogue->currentLevel;
+    const int state = store->GetLevelState(level.chapter, level.id);
+    for (int stage = 0; stage < LevelData::kStages; ++stage) {
+        if (SubLevelBtnController* mark = subLevelBtns[static_cast<std::size_t>(stage)].Get()) {
+            mark->Init(stage < state, level.key == stage + 1);
+        }
+    }
+    if (engine::RectTransform* mask = rectMaskStage.Get()) {
+        const float width = state == 1 ? kStageMaskWidth : state == 2 ? 2.0f * kStageMaskWidth : 0.0f;
+        mask->sizeDelta = {width, kStageMaskHeight};
+    }
+    if (engine::Image* image = objectiveIcon.Get()) {
+        if (const engine::Sprite* sprite = SpriteAt(objectiveSprites, level.ObjectiveType(state))) {
+            image->sprite = *sprite;
+        }
+    }
+    if (engine::Text* text = objectiveText.Get()) {
+        text->text = std::to_string(level.Objective(state));
+    }
+    if (engine::Image* image = limitIcon.Get()) {
+        if (const engine::Sprite* sprite = SpriteAt(limitSprites, level.LimitType(state))) {
+            image->sprite = *sprite;
+        }
+    }
+    if (engine::Image* image = conditionIcon.Get()) {
+        const int condition = level.ConditionType(state);
+        image->GetObject().SetActive(condition > 0);
+        if (const engine::Sprite* sprite = SpriteAt(conditionSprites, condition)) {
+            image->sprite = *sprite;
+        }
+    }
+    if (LevelBtnController* previous = currentLevelBtn.Get()) {
+        if (previous != &button && onSelectLevelChange) {
+            onSelectLevelChange();
+        }
+        previous->OnLostFocus();
+    }
+    currentLevelBtn = &button;
+    ShowDetailLevel(level.chapter, level.id);
+    if (!isScrollDirty) {
+        ScrollTo(button.index);
+    }
+    if (MessageManager* bus = MessageManager::Instance(engine)) {
+        bus->SendMessage(Message(PanlarkMessageType::OnOpenLevelSelect, {level.chapter, level.id}));
+    }
+}
+
+void LevelSelectorController::ShowDetailLevel(int chapter, int id)
+{
+    DataController* store = DataController::Instance(GetEngine());
+    if (!store) {
+        return;
+    }
+    const int state = store->GetLevelState(chapter, id);
+    const bool finished = state == LevelData::kStages;
+    const bool extra = finished && store->ExtraJobData.IsExtraJob(chapter, id);
+    Show(playBtn, !finished || extra);
+    Show(detailLevel, !finished || extra);
+    Show(extraJob, extra);
+    Show(notify, finished && !extra);
+    engine::Object* target = finished && !extra ? notify.Get() : playBtn.Get();
+    if (target && finished && !extra) {
+        // The pulse goes to the notice's button.
+        if (target->ChildCount() > 0) {
+            target = target->Child(target->ChildCount() - 1);
+        }
+    }
+    if (target) {
+        PulseButton(*target);
+    }
+}
+
+void LevelSelectorController::OnFindExtraJob()
+{
+    DataController* store = DataController::Instance(GetEngine());
+    if (!store) {
+        return;
+    }
+    const int extra = store->ExtraJobData.GetExtraJobId(m_chapter);
+    if (store->GetHighestLevel(m_chapter) < extra || store->GetLevelState(m_chapter, extra) > LevelData::kStages) {
+        FocusCurrentLevel();
+        if (LevelBtnController* button = GetLevelBtn(m_chapter, store->GetFocusKeyLevel(m_chapter))) {
+            button->OnSelectLevel();
+        }
+        // Otherwise the key box would open; it has no action yet.
+        return;
+    }
+    ScrollTo(extra);
+    if (LevelBtnController* button = GetLevelBtn(m_chapter, extra)) {
+        button->OnSelectLevel();
+    }
+}
+
+// --- Level start ---
+
+void LevelSelectorController::OnClickPlay()
+{
+    if (isScrollDirty || isLockUI) {
+        return;
+    }
+    engine::Engine& engine = GetEngine();
+    LevelDataController* catalogue = LevelDataController::Instance(engine);
+    if (!catalogue || !catalogue->currentLevel) {
+        LOG_WARNING << "Play was pressed without a selected level";
+        return;
+    }
+    LockUI(true);
+    if (engine::Object* play = playBtn.Get()) {
+        PulseButton(*play);
+        if (!tapParticle.empty()) {
+            if (engine::Object* effect =
+                    engine.Instantiate(tapParticle, play->Position() - engine::Vec3{0.0f, 0.0f, 1.0f})) {
+                engine.Destroy(*effect, kTapParticleLife);
+            }
+        }
+    }
+    // The level-select helper would be asked here; it never shows.
+    const LevelData& level = *catalogue->currentLevel;
+    auto* settings = engine.Service<services::SettingsStore>();
+    const int reached = (level.chapter - 1) * 100 + level.id;
+    if (settings && level.chapter <= kLastRegularChapter && settings->GetInt(kCurrentLevelKey, 0) < reached) {
+        settings->SetInt(kCurrentLevelKey, reached);
+        if (services::BackEnd* backEnd = engine.Service<services::BackEnd>()) {
+            backEnd->SetUserProperty(kCurrentLevelKey, std::to_string(level.chapter) + "_" + std::to_string(level.id));
+        }
+    }
+    DelayLoadLevel();
+}
+
+void LevelSelectorController::DelayLoadLevel()
+{
+    if (m_starting) {
+        return;
+    }
+    m_starting = true;
+    StartSequence(IEDelayLoadLevel());
+}
+
+engine::Sequence LevelSelectorController::IEDelayLoadLevel()
+{
+    co_await engine::WaitSeconds(kLoadDelay);
+    engine::Engine& engine = GetEngine();
+    DataController* store = DataController::Instance(engine);
+    LevelDataController* catalogue = LevelDataController::Instance(engine);
+    SceneController* loader = SceneController::Instance(engine);
+    if (!store || !catalogue || !catalogue->currentLevel || !loader) {
+        LOG_ERROR << "A level cannot start: the progress store, level catalogue, level or scene loader is missing";
+        LockUI(false);
+        co_return;
+    }
+    const LevelData level = *catalogue->currentLevel;
+    if (level.chapter != store->currentChapter) {
+        LOG_WARNING << "Level " << level.chapter << "-" << level.id << " is not of the open restaurant "
+                    << store->currentChapter << "; it does not start";
+        LockUI(false);
+        co_return;
+    }
+    catalogue->lastestPassedLevel.reset();
+    catalogue->collectedGold = 0;
+    const LevelStartScene::Choice choice = LevelStartScene::Choose(*store, level.chapter, level.id);
+    // Refused before anything is granted or spent.
+    if (loader->IsLoading() || !engine.Scenes().IsRegistered(choice.sceneName)) {
+        LOG_WARNING << "Level " << level.chapter << "-" << level.id << " plays in scene \"" << choice.sceneName
+                    << "\", " << (loader->IsLoading() ? "but a scene change is running" : "which is not a known scene")
+                    << "; the menu stays";
+        LockUI(false);
+        co_return;
+    }
+    // A booster run out since it was chosen is not handed over for free.
+    std::erase_if(catalogue->items, [&](int id) {
+        if (store->GetItemQuantity(id) >= 1) {
+            return false;
+        }
+        LOG_INFO << "Booster " << id << " is no longer held; the level starts without it";
+        return true;
+    });
+    const bool unlimited = store->IsUnlimitedEnergy();
+    if (!unlimited && store->Energy() < 1) {
+        OpenBuyEnergyPanel();
+        LockUI(false);
+        co_return;
+    }
+    if (choice.freeBooster) {
+        store->AddItem(*choice.freeBooster, LevelStartScene::kFreeBoosterAmount);
+        store->ClaimFree(*choice.freeBooster);
+        store->SaveData(true);
+    }
+    if (!unlimited) {
+        store->SetEnergy(store->Energy() - 1);
+    }
+    for (int id : catalogue->items) {
+        store->UseItem(id, 1);
+    }
+    store->SaveData(true);
+    // Stays locked while the scene changes: the tab goes with it.
+    if (!loader->LoadScene(choice.sceneName, true)) {
+        LockUI(false);
+    }
+}
+
+#ifdef GAME_DEVELOPER
+void LevelSelectorController::CheatLevel(int chapter, int level)
+{
+    engine::Engine& engine = GetEngine();
+    DataController* store = DataController::Instance(engine);
+    LevelDataController* catalogue = LevelDataController::Instance(engine);
+    if (!store || !catalogue) {
+        return;
+    }
+    LOG_INFO << "Developer start of level " << chapter << "-" << level;
+    store->currentChapter = chapter;
+    catalogue->currentLevel = catalogue->GetLevelData(chapter, level);
+    if (store->Energy() == 0) {
+        store->SetEnergy(1);
+    }
+    DelayLoadLevel();
+}
+#endif
+
+void LevelSelectorController::OpenBuyEnergyPanel()
+{
+    if (openBuyEnergyPanel) {
+        openBuyEnergyPanel();
+        return;
+    }
+    EnergyController* energy = EnergyController::Find(GetEngine());
+    if (!energy) {
+        LOG_WARNING << "No energy display in the scene; the buy-energy popup cannot open";
+        return;
+    }
+    energy->OpenBuyEnergyPanel();
+}
+
+void LevelSelectorController::LockUI(bool locked)
+{
+    isLockUI = locked;
+    // Every way out of the start sequence releases the lock; a load that began keeps it.
+    m_starting = locked && m_starting;
+}
+
+// --- Tips ---
+
+void TooltipController::Open(bool showAmount, std::optional<std::string> description)
+{
+    if (engine::Image* target = icon.Get()) {
+        if (engine::Image* from = source.Get()) {
+            target->sprite = from->sprite;
+        }
+        target->GetObject().SetActive(true);
+    }
+    if (engine::Text* amount = amountText.Get()) {
+        amount->GetObject().SetActive(showAmount);
+    }
+    if (description) {
+        if (engine::Text* text = descriptionText.Get()) {
+            text->text = *description;
+        }
+    }
+    Show(tipPanel, true);
+    isTipOpen = true;
+    m_openedThisFrame = true;
+}
+
+void TooltipController::OnClickObjectiveTips()
+{
+    engine::Engine& engine = GetEngine();
+    LevelDataController* catalogue = LevelDataController::Instance(engine);
+    DataController* store = DataController::Instance(engine);
+    if (!catalogue || !catalogue->currentLevel || !store) {
+        return;
+    }
+    const LevelData& level = *catalogue->currentLevel;
+    const int state = store->GetLevelState(level.chapter, level.id);
+    const int amount = level.Objective(state);
+    if (engine::Text* text = amountText.Get()) {
+        text->text = std::to_string(amount);
+    }
+    std::optional<std::string> description;
+    const auto* localization = engine.Service<services::Localization>();
+    constexpr const char* kKeys[] = {"tooltip_earn_coin", "tooltip_earn_like", "tooltip_earn_dish"};
+    const int type = level.ObjectiveType(state);
+    if (localization && type >= 1 && type <= 3) {
+        description = localization->Format(kKeys[type - 1], {std::to_string(amount)});
+    }
+    Open(true, description);
+}
+
+void TooltipController::OnClickLimitTips()
+{
+    engine::Engine& engine = GetEngine();
+    LevelDataController* catalogue = LevelDataController::Instance(engine);
+    DataController* store = DataController::Instance(engine);
+    if (!catalogue || !catalogue->currentLevel || !store) {
+        return;
+    }
+    const LevelData& level = *catalogue->currentLevel;
+    const int type = level.LimitType(store->GetLevelState(level.chapter, level.id));
+    std::optional<std::string> description;
+    if (const auto* localization = engine.Service<services::Localization>(); localization && (type == 1 || type == 2)) {
+        description = localization->Get(type == 1 ? "tooltip_time_limit" : "tooltip_cus_limit");
+    }
+    Open(false, description);
+}
+
+void TooltipController::OnClickConditionTips()
+{
+    engine::Engine& engine = GetEngine();
+    LevelDataController* catalogue = LevelDataController::Instance(engine);
+    DataController* store = DataController::Instance(engine);
+    if (!catalogue || !catalogue->currentLevel || !store) {
+        return;
+    }
+    const LevelData& level = *catalogue->currentLevel;
+    const int type = level.ConditionType(store->GetLevelState(level.chapter, level.id));
+    constexpr const char* kKeys[] = {"tooltip_burn_limit", "tooltip_throw_limit", "tooltip_leave_limit"};
+    std::optional<std::string> description;
+    if (const auto* localization = engine.Service<services::Localization>();
+        localization && type >= 1 && type <= 3) {
+        description = localization->Get(kKeys[type - 1]);
+    }
+    Open(false, description);
+}
+
+void TooltipController::OnClickNormalTip()
+{
+    if (engine::Image* target = icon.Get()) {
+        target->GetObject().SetActive(false);
+    }
+    if (engine::Text* amount = amountText.Get()) {
+        amount->GetObject().SetActive(false);
+    }
+    Show(tipPanel, true);
+    isTipOpen = true;
+    m_openedThisFrame = true;
+}
+
+void TooltipController::Update()
+{
+    // The press that opened the tip does not close it.
+    if (m_openedThisFrame) {
+        m_openedThisFrame = false;
+        return;
+    }
+    if (isTipOpen && GetEngine().GetInput().PointerPressedThisFrame()) {
+        Show(tipPanel, false);
+        isTipOpen = false;
+    }
+}
+
+}  // namespace game

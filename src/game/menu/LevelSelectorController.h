@@ -1,0 +1,150 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Trackable.h"
+#include "platform/engine/graphics/Sprite.h"
+
+namespace engine {
+class Image;
+class Object;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class LevelBtnContainer;
+class LevelBtnController;
+class SubLevelBtnController;
+
+// The levels tab of the restaurant detail panel: the restaurant's levels in rows of three up to the end
+// of the segment being played, the key box after them, and the detail of the selected level with Play.
+//
+// Play spends once per press: it is ignored while the list scrolls or a start runs. The start waits 1 s,
+// picks the restaurant's scene or a first-play variant, grants a variant's free booster pack once, spends
+// one energy (none while unlimited energy runs; without energy it opens the buy-energy popup and spends
+// nothing) and the chosen boosters, saves and loads the scene. A scene that is not registered refuses
+// the start before anything is granted or spent.
+class LevelSelectorController : public engine::Component {
+public:
+    static constexpr int kLevelsPerRow = 3;
+    static constexpr int kRowPitch = 227;
+    static constexpr int kScrollInset = 14;
+    static constexpr float kScrollStopDistance = 20.0f;
+    static constexpr float kMinScrollSpeed = 600.0f;
+    static constexpr double kLoadDelay = 1.0;
+    static constexpr float kTapParticleLife = 1.0f;
+    static constexpr float kStageMaskWidth = 161.0f;
+    static constexpr float kStageMaskHeight = 133.0f;
+    // "current_level" follows regular restaurants only.
+    static constexpr int kLastRegularChapter = 50;
+    static constexpr std::string_view kCurrentLevelKey = "current_level";
+    static constexpr std::string_view kKeyBoxName = "KeyBox";
+
+    // --- Scene data ---
+    engine::WeakRef<engine::Object> levelSelectPanel;
+    engine::WeakRef<engine::RectTransform> levelContainer;
+    // The list's visible rectangle; the scroll never aims past the content's end.
+    engine::WeakRef<engine::RectTransform> levelViewport;
+    std::string levelContainerTemplate;
+    std::vector<engine::WeakRef<engine::Object>> activeLvlContainer;
+    std::array<engine::WeakRef<SubLevelBtnController>, 3> subLevelBtns;
+    engine::WeakRef<engine::RectTransform> rectMaskStage;
+    engine::WeakRef<engine::Image> objectiveIcon;
+    engine::WeakRef<engine::Image> limitIcon;
+    engine::WeakRef<engine::Image> conditionIcon;
+    std::vector<engine::Sprite> objectiveSprites;
+    std::vector<engine::Sprite> limitSprites;
+    std::vector<engine::Sprite> conditionSprites;
+    engine::WeakRef<engine::Text> objectiveText;
+    engine::WeakRef<engine::Object> playBtn;
+    engine::WeakRef<engine::Object> notify;
+    engine::WeakRef<engine::Object> extraJob;
+    engine::WeakRef<engine::Object> detailLevel;
+    std::string tapParticle;
+
+    // --- State ---
+    engine::WeakRef<LevelBtnController> currentLevelBtn;
+    int focusLevelIndex = 0;
+    bool isScrollDirty = false;
+    int targetScrollValue = 0;
+    bool isLockUI = false;
+
+    // --- The list ---
+    void Init(int chapter);
+    void HidePanel();
+    void FocusBoxKey();
+    void FocusCurrentLevel();
+    void FocusLevel(int level);
+    LevelBtnController* GetLevelBtn(int chapter, int id) const;
+    int GetFocusLevelIndex();
+    int GetContentScrollPos(int level) const;
+    void OnSelectLevel(LevelBtnController& button);
+    void ShowDetailLevel(int chapter, int id);
+    void OnFindExtraJob();
+    int Chapter() const { return m_chapter; }
+    // A start sequence runs: the level it was given stays selected.
+    bool IsStarting() const { return m_starting; }
+
+    // --- Level start ---
+    void OnClickPlay();
+    void DelayLoadLevel();
+    engine::Sequence IEDelayLoadLevel();
+#ifdef GAME_DEVELOPER
+    // Developer tool: starts any level, lending one energy when there is none.
+    void CheatLevel(int chapter, int level);
+#endif
+
+    // Called for every booster toggle when another level is selected (empty until the toggles exist).
+    std::function<void()> onSelectLevelChange;
+    // Opens the buy-energy popup; empty: the scene's energy display opens it.
+    std::function<void()> openBuyEnergyPanel;
+
+protected:
+    void Update() override;
+    // A start cut short by the tab closing is abandoned: nothing was spent yet.
+    void OnDisable() override;
+
+private:
+    void ScrollTo(int level);
+    float MaxScroll() const;
+    void OpenBuyEnergyPanel();
+    void LockUI(bool locked);
+
+    int m_chapter = 1;
+    bool m_starting = false;
+};
+
+// The tip of one icon of the level detail: what the objective, limit or condition of the stage to be
+// played next asks. A press anywhere closes it.
+class TooltipController : public engine::Component {
+public:
+    engine::WeakRef<engine::Object> tipPanel;
+    engine::WeakRef<engine::Image> icon;
+    engine::WeakRef<engine::Text> amountText;
+    engine::WeakRef<engine::Text> descriptionText;
+    // The icon this tip explains (its sprite is copied onto the tip).
+    engine::WeakRef<engine::Image> source;
+    bool isTipOpen = false;
+
+    void OnClickObjectiveTips();
+    void OnClickLimitTips();
+    void OnClickConditionTips();
+    void OnClickNormalTip();
+
+protected:
+    void Update() override;
+
+private:
+    void Open(bool showAmount, std::optional<std::string> description);
+    bool m_openedThisFrame = false;
+};
+
+}  // namespace game

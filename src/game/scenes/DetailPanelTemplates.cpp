@@ -1,0 +1,443 @@
+#include "game/scenes/DetailPanelTemplates.h"
+
+#include <string>
+
+#include "game/data/DataController.h"
+#include "game/kitchen/KitchenPreviewSetup.h"
+#include "game/menu/ItemBtnController.h"
+#include "game/menu/LevelBtnController.h"
+#include "game/menu/LevelSelectorController.h"
+#include "game/scenes/BoosterTemplates.h"
+#include "game/scenes/MainMenuScene.h"
+#include "game/scenes/UiKit.h"
+#include "game/upgrades/DetailPanelController.h"
+#include "game/upgrades/UpgradeTabController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/anim/Animator.h"
+#include "platform/engine/graphics/Sprite.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectMask.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/ScrollRect.h"
+#include "platform/engine/ui/Text.h"
+
+namespace game {
+namespace {
+
+constexpr engine::Vec2 kTopCentre{0.5f, 1.0f};
+constexpr engine::Vec2 kPanelSize{1220.0f, 610.0f};
+constexpr engine::Vec2 kPanelOffset{0.0f, -45.0f};
+constexpr engine::Vec2 kTabButtonSize{250.0f, 60.0f};
+constexpr float kTabButtonsY = 200.0f;
+constexpr float kTabSpacing = 280.0f;
+constexpr engine::Vec2 kDotSize{24.0f, 24.0f};
+constexpr engine::Vec2 kTabAreaPosition{0.0f, -60.0f};
+constexpr engine::Vec2 kTabAreaSize{1180.0f, 470.0f};
+constexpr engine::Vec2 kListPosition{-255.0f, 0.0f};
+constexpr engine::Vec2 kListSize{640.0f, 460.0f};
+constexpr engine::Vec2 kDetailPosition{335.0f, 0.0f};
+constexpr engine::Vec2 kDetailSize{500.0f, 460.0f};
+constexpr engine::Vec2 kLevelButtonSize{170.0f, 170.0f};
+constexpr float kSlotSpacing = 200.0f;
+constexpr engine::Vec2 kTileSize{230.0f, 185.0f};
+
+constexpr engine::Color kPlayed = engine::Color::Hex(0x2A9D8F);
+constexpr engine::Color kCurrent = engine::Color::Hex(0xE9C46A);
+constexpr engine::Color kLocked = engine::Color::Hex(0x9A9A9A);
+constexpr engine::Color kFrame = engine::Color::Hex(0xE76F51);
+constexpr engine::Color kStarBack = engine::Color::Hex(0x1D6F65, 0.6f);
+constexpr engine::Color kUpgradeDot = engine::Color::Hex(0xE63946);
+constexpr engine::Color kClaimDot = engine::Color::Hex(0x8AC926);
+constexpr engine::Color kListFill = engine::Color::Hex(0xF4A259, 0.25f);
+constexpr engine::Color kTileFill = engine::Color::Hex(0xFFFFFF, 0.7f);
+constexpr engine::Color kStageOff = engine::Color::Hex(0xCFC3B0);
+constexpr engine::Color kStageOn = engine::Color::Hex(0xE9C46A);
+
+engine::Image* Emoji(engine::Object& parent, std::string name, engine::Vec2 position, engine::Vec2 size,
+                     const char* glyph)
+{
+    engine::Image* image = UiKit::MakeImage(parent, std::move(name), position, size, engine::Color::White());
+    image->sprite = engine::Sprite::Emoji(glyph);
+    image->raycastTarget = false;
+    return image;
+}
+
+void BuildLevelButton(engine::Object& row, int slot, LevelBtnContainer& container)
+{
+    engine::Object* root = UiKit::MakeElement(row, "LevelSlot_" + std::to_string(slot),
+                                              {kSlotSpacing * static_cast<float>(slot - 1), 0.0f}, kLevelButtonSize);
+    auto* hit = root->AddComponent<engine::Image>();
+    hit->color = engine::Color{0, 0, 0, 0};
+    auto* button = root->AddComponent<engine::Button>();
+    auto* level = root->AddComponent<LevelBtnController>();
+    button->onClick.AddListener(*level, [level] { level->OnSelectLevel(); });
+
+    engine::Image* frame = UiKit::MakeImage(*root, "FocusFrame", {}, kLevelButtonSize + engine::Vec2{14.0f, 14.0f},
+                                            engine::Color::White());
+    frame->sprite = engine::Sprite::Rounded(kFrame, UiKit::kCornerRadius);
+    frame->raycastTarget = false;
+    frame->GetObject().SetActive(false);
+    engine::Image* cake = UiKit::MakeImage(*root, "Cake", {}, kLevelButtonSize, engine::Color::White());
+    cake->raycastTarget = false;
+    level->cakeSprites = {engine::Sprite::Rounded(kPlayed, UiKit::kCornerRadius),
+                          engine::Sprite::Rounded(kCurrent, UiKit::kCornerRadius),
+                          engine::Sprite::Rounded(kLocked, UiKit::kCornerRadius)};
+    cake->sprite = level->cakeSprites[2];
+    level->starBackgrounds = {engine::Sprite::Circle(kStarBack)};
+    engine::Text* number = UiKit::MakeLabel(*root, "Number", {0.0f, 18.0f}, {150.0f, 80.0f}, "", UiKit::kTitleFontSize,
+                                            UiKit::kTextLight);
+    number->bold = true;
+    number->raycastTarget = false;
+    for (int star = 0; star < 3; ++star) {
+        const engine::Vec2 at{-48.0f + 48.0f * static_cast<float>(star), -50.0f};
+        engine::Image* back = UiKit::MakeImage(*root, "StarBack_" + std::to_string(star), at, {44.0f, 44.0f},
+                                               engine::Color::White());
+        back->raycastTarget = false;
+        back->GetObject().SetActive(false);
+        level->starsBackground[static_cast<std::size_t>(star)] = back;
+        engine::Image* mark = Emoji(*root, "Star_" + std::to_string(star), at, {38.0f, 38.0f}, "⭐");
+        mark->GetObject().SetActive(false);
+        level->stars[static_cast<std::size_t>(star)] = &mark->GetObject();
+    }
+    engine::Image* key = Emoji(*root, "Key", {62.0f, 62.0f}, {48.0f, 48.0f}, "🔑");
+    key->GetObject().SetActive(false);
+    engine::Image* extra = Emoji(*root, "ExtraJob", {0.0f, -50.0f}, {48.0f, 48.0f}, "🏅");
+    extra->GetObject().SetActive(false);
+    level->cakeBackground = cake;
+    level->focusFrame = &frame->GetObject();
+    level->key = &key->GetObject();
+    level->levelIndex = number;
+    level->extraJobslevel = &extra->GetObject();
+    container.levelBtns[static_cast<std::size_t>(slot)] = level;
+}
+
+void BuildLevelRow(engine::Object& root)
+{
+    auto* rect = root.AddComponent<engine::RectTransform>();
+    rect->anchorMin = kTopCentre;
+    rect->anchorMax = kTopCentre;
+    rect->pivot = kTopCentre;
+    rect->sizeDelta = {kListSize.x, static_cast<float>(LevelSelectorController::kRowPitch)};
+    auto* container = root.AddComponent<LevelBtnContainer>();
+    container->keyBoxTemplate = std::string(DetailPanelTemplates::kKeyBox);
+    for (int slot = 0; slot < 3; ++slot) {
+        BuildLevelButton(root, slot, *container);
+    }
+}
+
+void BuildKeyBox(engine::Object& root)
+{
+    root.AddComponent<engine::RectTransform>()->sizeDelta = kLevelButtonSize;
+    auto* image = root.AddComponent<engine::Image>();
+    image->sprite = engine::Sprite::Emoji("🎁");
+    image->raycastTarget = false;
+}
+
+void BuildTile(engine::Object& root)
+{
+    root.AddComponent<engine::RectTransform>()->sizeDelta = kTileSize;
+    auto* box = root.AddComponent<engine::Image>();
+    box->sprite = engine::Sprite::Rounded(kTileFill, UiKit::kCornerRadius * 0.5f);
+    box->raycastTarget = false;
+    UiKit::MakeLabel(root, "Name", {0.0f, 58.0f}, {220.0f, 60.0f}, "", UiKit::kSmallFontSize, UiKit::kTextDark);
+    UiKit::MakeLabel(root, "Pips", {0.0f, 0.0f}, {220.0f, 50.0f}, "", UiKit::kHeadingFontSize, UiKit::kTextDark);
+    UiKit::MakeLabel(root, "Price", {0.0f, -55.0f}, {220.0f, 50.0f}, "", UiKit::kBodyFontSize, UiKit::kTextDark)
+        ->bold = true;
+    Emoji(root, "MysteryBox", {0.0f, -20.0f}, {100.0f, 100.0f}, "🎁");
+}
+
+template <typename Tab>
+void BuildUpgradeTab(engine::Object& root)
+{
+    root.AddComponent<engine::RectTransform>()->Stretch();
+    auto* tab = root.AddComponent<Tab>();
+    tab->tileTemplate = std::string(DetailPanelTemplates::kUpgradeTile);
+}
+
+engine::Image* Dot(engine::Object& button, std::string name, float x, engine::Color color)
+{
+    engine::Image* dot = UiKit::MakeImage(button, std::move(name), {x, 26.0f}, kDotSize, engine::Color::White());
+    dot->sprite = engine::Sprite::Circle(color);
+    dot->raycastTarget = false;
+    dot->GetObject().SetActive(false);
+    return dot;
+}
+
+TooltipController* Tip(engine::Object& icon, engine::Object& tipPanel, engine::Image& tipIcon, engine::Text& amount,
+                       engine::Text& description)
+{
+    auto* tip = icon.AddComponent<TooltipController>();
+    tip->tipPanel = &tipPanel;
+    tip->icon = &tipIcon;
+    tip->amountText = &amount;
+    tip->descriptionText = &description;
+    tip->source = icon.GetComponent<engine::Image>();
+    return tip;
+}
+
+void BuildLevelsTab(engine::Object& area, DetailPanelController& panel)
+{
+    engine::Engine& engine = area.GetEngine();
+    engine::Object* tabRoot = UiKit::MakeElement(area, "LevelSelectPanel", {}, kTabAreaSize);
+    auto* selector = tabRoot->AddComponent<LevelSelectorController>();
+    // The selector lives on the tab root; the shown part is its child, so the scroll keeps running.
+    engine::Object* shown = UiKit::MakeElement(*tabRoot, "LevelSelectContent", {}, kTabAreaSize);
+    selector->levelSelectPanel = shown;
+    selector->levelContainerTemplate = std::string(DetailPanelTemplates::kLevelRow);
+    panel.levelSelectorController = selector;
+
+    engine::Object* list = UiKit::MakeElement(*shown, "LevelList", kListPosition, kListSize);
+    auto* back = list->AddComponent<engine::Image>();
+    back->sprite = engine::Sprite::Rounded(kListFill, UiKit::kCornerRadius * 0.2f);
+    list->AddComponent<engine::RectMask>();
+    engine::Object* content = list->CreateChild("LevelListContent");
+    auto* contentRect = content->AddComponent<engine::RectTransform>();
+    contentRect->anchorMin = {0.0f, 1.0f};
+    contentRect->anchorMax = {1.0f, 1.0f};
+    contentRect->pivot = {0.5f, 1.0f};
+    contentRect->sizeDelta = {0.0f, 0.0f};
+    auto* scroll = list->AddComponent<engine::ScrollRect>();
+    scroll->content = contentRect;
+    scroll->horizontal = false;
+    selector->levelContainer = contentRect;
+    selector->levelViewport = list->GetComponent<engine::RectTransform>();
+
+    engine::Object* detail = UiKit::MakeElement(*shown, "LevelDetailArea", kDetailPosition, kDetailSize);
+    engine::Object* block = UiKit::MakeElement(*detail, "DetailLevel", {}, kDetailSize);
+    selector->detailLevel = block;
+    // Stage marks over a bar that fills with the stages won.
+    engine::Object* stages = UiKit::MakeElement(*block, "Stages", {0.0f, 175.0f}, {483.0f, 110.0f});
+    engine::Image* progress = UiKit::MakeImage(*stages, "StageProgress", {}, {0.0f, 20.0f}, engine::Color::White());
+    progress->sprite = engine::Sprite::Rect(kStageOn);
+    auto* progressRect = progress->GetObject().GetComponent<engine::RectTransform>();
+    progressRect->anchorMin = progressRect->anchorMax = {0.0f, 0.5f};
+    progressRect->pivot = {0.0f, 0.5f};
+    selector->rectMaskStage = progressRect;
+    for (int stage = 0; stage < 3; ++stage) {
+        engine::Object* markObject = UiKit::MakeElement(*stages, "Stage_" + std::to_string(stage),
+                                                        {-161.0f + 161.0f * static_cast<float>(stage), 0.0f},
+                                                        {110.0f, 100.0f});
+        auto* mark = markObject->AddComponent<SubLevelBtnController>();
+        mark->levelBtnSprites = {engine::Sprite::Rounded(kStageOff, UiKit::kCornerRadius),
+                                 engine::Sprite::Rounded(kStageOn, UiKit::kCornerRadius)};
+        mark->starBackgroundSprites = {engine::Sprite::Circle(kStarBack), engine::Sprite::Circle(kCurrent)};
+        engine::Image* image = UiKit::MakeImage(*markObject, "StageImage", {}, {110.0f, 100.0f}, engine::Color::White());
+        image->sprite = mark->levelBtnSprites[0];
+        image->raycastTarget = false;
+        engine::Image* starBack = UiKit::MakeImage(*markObject, "StageStarBack", {0.0f, 8.0f}, {56.0f, 56.0f},
+                                                   engine::Color::White());
+        starBack->raycastTarget = false;
+        engine::Image* star = Emoji(*markObject, "StageStar", {0.0f, 8.0f}, {48.0f, 48.0f}, "⭐");
+        engine::Image* key = Emoji(*markObject, "StageKey", {36.0f, -30.0f}, {36.0f, 36.0f}, "🔑");
+        UiKit::MakeLabel(*markObject, "StageNumber", {-34.0f, -30.0f}, {40.0f, 36.0f}, std::to_string(stage + 1),
+                         UiKit::kSmallFontSize, UiKit::kTextDark)
+            ->raycastTarget = false;
+        mark->levelImage = image;
+        mark->starBackground = starBack;
+        mark->star = &star->GetObject();
+        mark->key = &key->GetObject();
+        selector->subLevelBtns[static_cast<std::size_t>(stage)] = mark;
+    }
+
+    // Objective, limit and condition, each with its tip.
+    engine::Image* tipBack = UiKit::MakeImage(*detail, "TipPanel", {0.0f, -20.0f}, {480.0f, 150.0f},
+                                              engine::Color::White());
+    engine::Object* tipPanel = &tipBack->GetObject();
+    tipBack->sprite = engine::Sprite::Rounded(UiKit::kBarFill, UiKit::kCornerRadius * 0.5f);
+    tipBack->raycastTarget = false;
+    engine::Image* tipIcon = UiKit::MakeImage(*tipPanel, "TipIcon", {-185.0f, 20.0f}, {70.0f, 70.0f},
+                                              engine::Color::White());
+    tipIcon->raycastTarget = false;
+    engine::Text* tipAmount = UiKit::MakeLabel(*tipPanel, "TipAmount", {-185.0f, -45.0f}, {100.0f, 40.0f}, "",
+                                               UiKit::kSmallFontSize, UiKit::kTextLight);
+    engine::Text* tipText = UiKit::MakeLabel(*tipPanel, "TipText", {45.0f, 0.0f}, {360.0f, 140.0f}, "",
+                                             UiKit::kSmallFontSize, UiKit::kTextLight);
+    tipText->alignment = engine::Text::Align::Left;
+    tipPanel->SetActive(false);
+
+    selector->objectiveSprites = {engine::Sprite::Emoji("🪙"), engine::Sprite::Emoji("❤️"), engine::Sprite::Emoji("🍽️")};
+    selector->limitSprites = {engine::Sprite::Emoji("⏱️"), engine::Sprite::Emoji("🧑")};
+    selector->conditionSprites = {engine::Sprite::Emoji("🔥"), engine::Sprite::Emoji("🗑️"), engine::Sprite::Emoji("🚶")};
+    struct IconEntry {
+        const char* name;
+        float x;
+        void (TooltipController::*handler)();
+    };
+    const IconEntry icons[] = {{"ObjectiveIcon", -150.0f, &TooltipController::OnClickObjectiveTips},
+                              {"LimitIcon", 0.0f, &TooltipController::OnClickLimitTips},
+                              {"ConditionIcon", 150.0f, &TooltipController::OnClickConditionTips}};
+    for (const IconEntry& entry : icons) {
+        engine::Image* icon = UiKit::MakeImage(*block, entry.name, {entry.x, 80.0f}, {80.0f, 80.0f},
+                                               engine::Color::White());
+        icon->raycastTarget = true;
+        auto* button = icon->GetObject().AddComponent<engine::Button>();
+        TooltipController* tip = Tip(icon->GetObject(), *tipPanel, *tipIcon, *tipAmount, *tipText);
+        auto handler = entry.handler;
+        button->onClick.AddListener(*tip, [tip, handler] { (tip->*handler)(); });
+        if (std::string_view(entry.name) == "ObjectiveIcon") {
+            selector->objectiveIcon = icon;
+            engine::Text* amount = UiKit::MakeLabel(*block, "ObjectiveText", {entry.x, 18.0f}, {150.0f, 40.0f}, "",
+                                                    UiKit::kBodyFontSize, UiKit::kTextDark);
+            amount->bold = true;
+            selector->objectiveText = amount;
+        } else if (std::string_view(entry.name) == "LimitIcon") {
+            selector->limitIcon = icon;
+        } else {
+            selector->conditionIcon = icon;
+        }
+    }
+    // The booster toggles; a choice is dropped when another level is selected.
+    engine::Object* boosters = UiKit::MakeElement(*block, "BoosterArea", {0.0f, -75.0f}, {480.0f, 120.0f});
+    if (engine::Object* row = SpawnBoosterToggles(engine, *boosters)) {
+        row->SetLocalScale({0.85f, 0.85f, 1.0f});
+        engine::WeakRef<engine::Object> toggles(row);
+        selector->onSelectLevelChange = [toggles] {
+            if (engine::Object* holder = toggles.Get()) {
+                for (ItemBtnController* toggle : holder->GetComponentsInChildren<ItemBtnController>(true)) {
+                    toggle->OnSelectLevelChange();
+                }
+            }
+        };
+    }
+    engine::Text* extra = UiKit::MakeLabel(*detail, "ExtraJobPanel", {0.0f, -140.0f}, {480.0f, 40.0f},
+                                           UiKit::Localize(engine, "level_extra_job"), UiKit::kSmallFontSize,
+                                           UiKit::kTextDark);
+    extra->GetObject().SetActive(false);
+    selector->extraJob = &extra->GetObject();
+
+    engine::Button* play = UiKit::MakeButton(*detail, std::string(DetailPanelTemplates::kPlayButton),
+                                             {0.0f, -195.0f}, UiKit::kButtonSize, UiKit::Localize(engine, "level_play"));
+    play->onClick.AddListener(*selector, [selector] { selector->OnClickPlay(); });
+    selector->playBtn = &play->GetObject();
+    engine::Object* notify = UiKit::MakeElement(*detail, "LevelNotify", {0.0f, -20.0f}, {480.0f, 300.0f});
+    UiKit::MakeLabel(*notify, "NotifyText", {0.0f, 60.0f}, {460.0f, 120.0f}, UiKit::Localize(engine, "level_completed"),
+                     UiKit::kBodyFontSize, UiKit::kTextDark);
+    engine::Button* notifyButton = UiKit::MakeButton(*notify, "NotifyButton", {0.0f, -90.0f}, UiKit::kButtonSize,
+                                                     UiKit::Localize(engine, "level_find_extra_job"));
+    notifyButton->onClick.AddListener(*selector, [selector] { selector->OnFindExtraJob(); });
+    notify->SetActive(false);
+    selector->notify = notify;
+    shown->SetActive(false);
+}
+
+// Prepares the preview's progress and opens the levels tab once the menu's start sequence is over.
+class LevelsTabPreview : public engine::Component {
+public:
+    static constexpr double kOpenDelay = 1.0;
+    static constexpr int kWonLevels = 7;
+    static constexpr int kBoosters[] = {100000, 110000};
+
+protected:
+    void Start() override { StartSequence(Open()); }
+
+private:
+    engine::Sequence Open()
+    {
+        co_await engine::WaitRealSeconds(kOpenDelay);
+        engine::Engine& engine = GetEngine();
+        DataController* store = DataController::Instance(engine);
+        auto* panel = engine.FindObjectOfType<DetailPanelController>(true);
+        if (!store || !panel) {
+            co_return;
+        }
+        for (int level = 1; level <= kWonLevels; ++level) {
+            if (store->GetLevelState(1, level) == 0) {
+                store->SetLevelState(1, level, 1);
+            }
+        }
+        for (int booster : kBoosters) {
+            if (store->GetItemQuantity(booster) < 1) {
+                store->AddItem(booster, 2);
+            }
+        }
+        store->currentChapter = 1;
+        panel->OpenDetailPanel(DetailPanelController::kLevelsTab);
+    }
+};
+
+}  // namespace
+
+void DetailPanelTemplates::BuildPreview(engine::Scene& scene)
+{
+    KitchenPreviewSetup::BringStores(scene);
+    MainMenuScene::Build(scene);
+    scene.CreateObject(std::string(kPreviewScene))->AddComponent<LevelsTabPreview>();
+}
+
+void DetailPanelTemplates::Register(engine::Engine& engine)
+{
+    engine.Templates().Register(std::string(kLevelRow), BuildLevelRow);
+    engine.Templates().Register(std::string(kKeyBox), BuildKeyBox);
+    engine.Templates().Register(std::string(kUpgradeTile), BuildTile);
+    engine.Templates().Register(std::string(kMachineTab), BuildUpgradeTab<MachineUpgradeController>);
+    engine.Templates().Register(std::string(kIngredientTab), BuildUpgradeTab<IngredientUpgradeController>);
+}
+
+engine::Object* DetailPanelTemplates::Place(engine::Object& canvas, engine::Object& popupParent)
+{
+    engine::Engine& engine = canvas.GetEngine();
+    Register(engine);
+    engine::Object* root = UiKit::MakeElement(canvas, std::string(kPanel), {}, {});
+    root->GetComponent<engine::RectTransform>()->Stretch();
+    auto* panel = root->AddComponent<DetailPanelController>();
+    const UiKit::Panel box = UiKit::MakePanel(*root, "DetailPanelBox", kPanelSize);
+    box.body->GetComponent<engine::RectTransform>()->SetAnchoredPosition(kPanelOffset);
+    panel->Panel = box.root;
+    panel->cameraCanvas = &popupParent;
+    panel->animator = box.animator;
+    panel->popUpClip = "popup_open";
+    for (int chapter = 1; chapter <= kRestaurants; ++chapter) {
+        panel->machineUpgrades.emplace_back(kMachineTab);
+        panel->ingredientUpgrades.emplace_back(kIngredientTab);
+    }
+
+    engine::Text* name = UiKit::MakeLabel(*box.body, "RestaurantName", {0.0f, 262.0f}, {760.0f, 60.0f}, "",
+                                          UiKit::kHeadingFontSize, UiKit::kTextDark);
+    name->bold = true;
+    panel->restaurantName = name;
+    engine::Button* close = UiKit::MakeButton(*box.body, std::string(kCloseButton), {560.0f, 255.0f}, {70.0f, 70.0f},
+                                              "✕", UiKit::kAlertButtonFill, UiKit::kAlertButtonOutline);
+    close->onClick.AddListener(*panel, [panel] { panel->OnHide(); });
+
+    struct TabEntry {
+        std::string_view name;
+        const char* label;
+        float x;
+        void (DetailPanelController::*handler)();
+    };
+    const TabEntry tabs[] = {
+        {kMachineTabButton, "detail_tab_machines", -kTabSpacing, &DetailPanelController::OnClickMachineUpgrade},
+        {kLevelTabButton, "detail_tab_levels", 0.0f, &DetailPanelController::OnClickLevelSelect},
+        {kIngredientTabButton, "detail_tab_ingredients", kTabSpacing, &DetailPanelController::OnClickIngredientUpgrade},
+    };
+    for (const TabEntry& entry : tabs) {
+        engine::Button* button = UiKit::MakeButton(*box.body, std::string(entry.name), {entry.x, kTabButtonsY},
+                                                   kTabButtonSize, UiKit::Localize(engine, entry.label));
+        auto handler = entry.handler;
+        button->onClick.AddListener(*panel, [panel, handler] { (panel->*handler)(); });
+        if (entry.name == kMachineTabButton) {
+            panel->machineNotiIcon = &Dot(button->GetObject(), "MachineNoti", 112.0f, kUpgradeDot)->GetObject();
+            panel->machineClaimNoti = &Dot(button->GetObject(), "MachineClaimNoti", 84.0f, kClaimDot)->GetObject();
+        } else if (entry.name == kIngredientTabButton) {
+            panel->ingredientNotiIcon = &Dot(button->GetObject(), "IngredientNoti", 112.0f, kUpgradeDot)->GetObject();
+            panel->ingrdedientClaimNoti =
+                &Dot(button->GetObject(), "IngredientClaimNoti", 84.0f, kClaimDot)->GetObject();
+        }
+    }
+    engine::Object* area = UiKit::MakeElement(*box.body, "TabArea", kTabAreaPosition, kTabAreaSize);
+    panel->tabArea = area;
+    BuildLevelsTab(*area, *panel);
+#ifdef GAME_DEVELOPER
+    engine::Button* cheat = UiKit::MakeButton(*box.body, "CheatKeyButton", {-540.0f, 255.0f}, {110.0f, 60.0f}, "+1",
+                                              UiKit::kAlertButtonFill, UiKit::kAlertButtonOutline);
+    cheat->onClick.AddListener(*panel, [panel] { panel->CheatKey(); });
+    panel->cheatKeyBtn = &cheat->GetObject();
+#endif
+    box.root->SetActive(false);
+    return root;
+}
+
+}  // namespace game
