@@ -45,6 +45,15 @@ void OfferPopup::OnClickClose()
     if (!IsOpen()) {
         return;
     }
+    ClosePanel();
+    OnClosedByButton();
+}
+
+void OfferPopup::ClosePanel()
+{
+    if (!IsOpen()) {
+        return;
+    }
     panel.Get()->SetActive(false);
     if (m_openedAs != UIType::none) {
         if (UIController* registry = UIController::Instance(GetEngine()); registry && registry->GetCurrentUi() == m_openedAs) {
@@ -52,7 +61,6 @@ void OfferPopup::OnClickClose()
         }
     }
     m_openedAs = UIType::none;
-    OnClosedByButton();
 }
 
 void OfferPopup::OnClickBuy()

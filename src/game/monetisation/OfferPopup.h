@@ -35,6 +35,8 @@ public:
 protected:
     // Shows the panel and registers it under `uiType`.
     void Open(UIType uiType);
+    // Hides the popup and pops its panel-stack entry, without handing on to another offer (after a purchase).
+    void ClosePanel();
     // Runs after the close button (or the back key) hid the popup.
     virtual void OnClosedByButton() {}
     // Runs after a completed purchase; none happens on this machine.

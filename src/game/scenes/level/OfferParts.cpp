@@ -3,15 +3,13 @@
 #include <string>
 
 #include "game/core/ItemMessagePanel.h"
-#include "game/monetisation/ChallengePackController.h"
 #include "game/monetisation/FreeRubyPanelController.h"
 #include "game/monetisation/GamePlayBuyRuby.h"
-#include "game/monetisation/PackPanelController.h"
 #include "game/monetisation/ShopController.h"
-#include "game/monetisation/StarterPackController.h"
 #include "game/play/continue/BuyOrWatchAdsItemPanel.h"
 #include "game/play/continue/EndGameItemPanel.h"
 #include "game/scenes/ItemMessagePanelTemplate.h"
+#include "game/scenes/OfferPopupTemplates.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/level/LevelSceneContext.h"
 #include "game/upgrades/EnergyPanelController.h"
@@ -272,12 +270,7 @@ void BuildOfferParts(LevelSceneContext& context)
     RegisterOfferTemplates(canvas->GetEngine());
     canvas->CreateChild(std::string(OfferPartNames::kLauncher))->AddComponent<EndGameItemPanel>();
 
-    BuildStorePopup<StarterPackController>(*canvas, "StarterPack", "gp_starter_pack", "\xF0\x9F\x8E\x81",
-                                           "starter_pack");
-    auto* packPopup = BuildStorePopup<ChallengePackPanel>(*canvas, "ChallengePack", "challenge_pack",
-                                                          "\xF0\x9F\x8F\x86", "challenge_pack");
-    canvas->CreateChild("ChallengePackController")->AddComponent<ChallengePackController>()->popup = packPopup;
-    BuildStorePopup<PackPanelController>(*canvas, "SalePack", "gp_sale_pack", "\xF0\x9F\x8F\xB7", "sale_pack");
+    OfferPopupTemplates::Build(*canvas, nullptr);
     auto* shop = BuildStorePopup<ShopController>(*canvas, "Shop", "gp_shop_ruby", kRubyGlyph, "shop_ruby_pack");
     if (engine::Text* title = shop->titleText.Get()) {
         shop->rubyTab = &title->GetObject();

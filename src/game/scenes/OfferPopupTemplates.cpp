@@ -1,0 +1,137 @@
+#include "game/scenes/OfferPopupTemplates.h"
+
+#include <string>
+
+#include "game/monetisation/ChallengePackController.h"
+#include "game/monetisation/StarterPackController.h"
+#include "game/scenes/UiKit.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/graphics/Sprite.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Text.h"
+
+namespace game {
+namespace {
+
+constexpr engine::Vec2 kPopupSize{680.0f, 480.0f};
+constexpr engine::Vec2 kCloseSize{80.0f, 80.0f};
+constexpr engine::Vec2 kMenuButtonSize{150.0f, 110.0f};
+constexpr const char* kPopupClip = "popup";
+
+std::string Tr(engine::Object& root, std::string_view key)
+{
+    return UiKit::Localize(root.GetEngine(), key);
+}
+
+struct OfferBox {
+    engine::Object* body = nullptr;
+    engine::Button* buy = nullptr;
+};
+
+// A hidden offer popup: title, picture, what it grants, countdown, price and buy button, close button.
+template <typename Popup>
+OfferBox MakeOfferBox(engine::Object& canvas, Popup& popup, const std::string& name, std::string title,
+                      const char* glyph, std::string contents)
+{
+    const UiKit::Panel panel = UiKit::MakePanel(popup.GetObject(), name + "Box", kPopupSize);
+    engine::Object& body = *panel.body;
+    popup.titleText = UiKit::MakeLabel(body, name + "Title", {0.0f, 185.0f}, {540.0f, 70.0f}, std::move(title),
+                                       UiKit::kHeadingFontSize);
+    engine::Image* icon = UiKit::MakeImage(body, name + "Icon", {-180.0f, 50.0f}, {150.0f, 150.0f},
+                                           engine::Color::White());
+    icon->sprite = engine::Sprite::Emoji(glyph);
+    icon->preserveAspect = true;
+    UiKit::MakeLabel(body, name + "Contents", {90.0f, 50.0f}, {380.0f, 170.0f}, std::move(contents),
+                     UiKit::kBodyFontSize);
+    engine::Button* buy = UiKit::MakeButton(body, name + "Buy", {0.0f, -170.0f}, {300.0f, 84.0f}, Tr(canvas, "gp_buy"));
+    engine::Button* close = UiKit::MakeButton(body, name + "Close",
+                                              {kPopupSize.x * 0.5f - 30.0f, kPopupSize.y * 0.5f - 30.0f}, kCloseSize,
+                                              "X", UiKit::kAlertButtonFill, UiKit::kAlertButtonOutline);
+    Popup* target = &popup;
+    close->onClick.AddListener(popup, [target] { target->OnClickClose(); });
+    // The button asks the store; the popup's own OnClickBuy is the grant once the store approved.
+    buy->onClick.AddListener(popup, [target] { static_cast<OfferPopup*>(target)->OnClickBuy(); });
+    popup.panel = panel.root;
+    popup.popUpClip = kPopupClip;
+    panel.root->SetActive(false);
+    return {&body, buy};
+}
+
+StarterPackPanel* BuildStarterPopup(engine::Object& canvas, const std::string& name, std::string_view packId,
+                                    const char* tag)
+{
+    engine::Object* holder = canvas.CreateChild(name);
+    auto* popup = holder->AddComponent<StarterPackPanel>();
+    popup->packId = std::string(packId);
+    popup->productId = popup->packId;
+    const OfferBox box = MakeOfferBox(canvas, *popup, name, Tr(canvas, "gp_starter_pack") + " " + tag, "\xF0\x9F\x8E\x81",
+                                      "\xF0\x9F\x92\x8E 200\n\xE2\x9A\xA1 2h\n\xF0\x9F\x9A\x80 x3");
+    popup->countDownText =
+        UiKit::MakeLabel(*box.body, name + "Countdown", {0.0f, -80.0f}, {600.0f, 50.0f}, "", UiKit::kBodyFontSize);
+    popup->NewPriceText =
+        UiKit::MakeLabel(*box.body, name + "Price", {220.0f, -170.0f}, {140.0f, 50.0f}, "", UiKit::kBodyFontSize);
+    popup->OldPriceText =
+        UiKit::MakeLabel(*box.body, name + "OldPrice", {-220.0f, -170.0f}, {140.0f, 50.0f}, "", UiKit::kBodyFontSize);
+    return popup;
+}
+
+engine::Object* MakeMenuButton(engine::Object& row, const std::string& name, float x, const char* glyph,
+                               engine::Text** countdown)
+{
+    engine::Button* button =
+        UiKit::MakeButton(row, name, {x, 0.0f}, kMenuButtonSize, glyph, UiKit::kButtonFill, UiKit::kButtonOutline);
+    *countdown = UiKit::MakeLabel(button->GetObject(), name + "Countdown", {0.0f, -70.0f}, {200.0f, 36.0f}, "",
+                                  UiKit::kBodyFontSize, UiKit::kTextLight);
+    button->GetObject().SetActive(false);
+    return &button->GetObject();
+}
+
+}  // namespace
+
+void OfferPopupTemplates::Build(engine::Object& canvas, engine::Object* menuButtons)
+{
+    // The starter offer.
+    auto* starter = canvas.CreateChild("StarterPackController")->AddComponent<StarterPackController>();
+    starter->starterPackPanels = {BuildStarterPopup(canvas, "StarterPack", StarterPackController::kStarterId, "80%"),
+                                  BuildStarterPopup(canvas, "StarterPack90", StarterPackController::kStarter90Id,
+                                                    "90%")};
+
+    // The challenge and unlock-restaurant packs share one popup.
+    engine::Object* holder = canvas.CreateChild("ChallengePack");
+    auto* pack = holder->AddComponent<ChallengePackPanel>();
+    const OfferBox box = MakeOfferBox(canvas, *pack, "ChallengePack", Tr(canvas, "challenge_pack"), "\xF0\x9F\x8F\x86",
+                                      "\xF0\x9F\x92\x8E + \xE2\x9A\xA1 + \xF0\x9F\x9A\x80");
+    pack->countDownText = UiKit::MakeLabel(*box.body, "ChallengePackCountdown", {0.0f, -80.0f}, {600.0f, 50.0f}, "",
+                                           UiKit::kBodyFontSize);
+    pack->priceText =
+        UiKit::MakeLabel(*box.body, "ChallengePackPrice", {220.0f, -170.0f}, {140.0f, 50.0f}, "", UiKit::kBodyFontSize);
+    auto* packs = canvas.CreateChild("ChallengePackController")->AddComponent<ChallengePackController>();
+    packs->popup = pack;
+    // One product per class group; the catalogue prices them alike today.
+    packs->challengePacks.assign(ChallengePackController::kClassGroups, "com.pellbright.morvabell.challengepack");
+    packs->unlockRestaurantPacks.assign(ChallengePackController::kClassGroups,
+                                        "com.pellbright.morvabell.unlockrespack");
+
+    if (!menuButtons) {
+        return;
+    }
+    engine::Text* countdown = nullptr;
+    starter->starterPackBtn = MakeMenuButton(*menuButtons, "StarterPackBtn", 0.0f, "\xF0\x9F\x8E\x81", &countdown);
+    starter->starterPackCountdown = countdown;
+    starter->saleTag = UiKit::MakeLabel(*starter->starterPackBtn.Get(), "StarterPackTag", {45.0f, 35.0f},
+                                        {80.0f, 50.0f}, "80%\noff", 18, UiKit::kTextLight);
+    engine::Button* starterButton = starter->starterPackBtn.Get()->GetComponent<engine::Button>();
+    starterButton->onClick.AddListener(*starter, [starter] { starter->OnClickOpenPanel(); });
+
+    packs->challengePackBtn = MakeMenuButton(*menuButtons, "ChallengePackBtn", 170.0f, "\xF0\x9F\x8F\x86", &countdown);
+    packs->challengePackBtn.Get()->GetComponent<engine::Button>()->onClick.AddListener(
+        *packs, [packs] { packs->OnClickChallengeBtn(); });
+    packs->unlockRestaurantPackBtn =
+        MakeMenuButton(*menuButtons, "UnlockResPackBtn", 340.0f, "\xF0\x9F\x8F\xAA", &countdown);
+    packs->unlockRestaurantPackBtn.Get()->GetComponent<engine::Button>()->onClick.AddListener(
+        *packs, [packs] { packs->OnClickUnlockResBtn(); });
+}
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+// The timed store offers a scene holds, hidden until opened: the starter offer (80 % and 90 % popups) and the
+// challenge / unlock-restaurant pack popup, each with its controller. The menu and every level scene hold them
+// (the end-of-level offer chain asks them); `menuButtons` is the menu's row for their buttons, null in a level.
+namespace OfferPopupTemplates {
+
+void Build(engine::Object& canvas, engine::Object* menuButtons);
+
+}  // namespace OfferPopupTemplates
+
+}  // namespace game
