@@ -26,12 +26,6 @@ double ReadIntStamp(engine::Engine& engine, std::string_view key)
     return settings ? settings->GetInt(key, ChallengePackController::kNoOffer) : ChallengePackController::kNoOffer;
 }
 
-engine::Text* CountdownOf(const engine::WeakRef<engine::Object>& button)
-{
-    engine::Object* shown = button.Get();
-    return shown ? shown->GetComponentInChildren<engine::Text>(true) : nullptr;
-}
-
 }  // namespace
 
 // --- The popup ---
@@ -115,6 +109,10 @@ void ChallengePackController::Awake()
 {
     timeStampChallengePack = ReadIntStamp(GetEngine(), TIMESTAMP_CHALLENGE_PACK);
     timeStampUnlockResPack = ReadIntStamp(GetEngine(), TIMESTAMP_UNLOCK_RES_PACK);
+}
+
+void ChallengePackController::Start()
+{
     m_inMenu = GetEngine().FindObjectOfType<MainMenuController>(true) != nullptr;
     HidePackBtn(ChallengePackPanel::kChallengeType);
     HidePackBtn(ChallengePackPanel::kUnlockResType);
@@ -234,10 +232,10 @@ void ChallengePackController::RefreshButtons()
     if (!m_inMenu) {
         return;
     }
-    if (engine::Text* text = CountdownOf(challengePackBtn); text && m_countingChallenge) {
+    if (engine::Text* text = challengePackCountdown.Get(); text && m_countingChallenge) {
         text->text = ToolHelper::GetTextTime(kChallengeSeconds - CalculateTimeChallengePack(), false);
     }
-    if (engine::Text* text = CountdownOf(unlockRestaurantPackBtn); text && m_countingUnlockRes) {
+    if (engine::Text* text = unlockRestaurantPackCountdown.Get(); text && m_countingUnlockRes) {
         text->text = ToolHelper::GetTextTime(kUnlockResSeconds - CalculateTimeUnlockResPack(), false);
     }
 }

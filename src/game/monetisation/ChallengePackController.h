@@ -56,9 +56,11 @@ public:
     static constexpr int kUnlockResSeconds = 7200;
     static constexpr std::size_t kClassGroups = 4;
 
-    // Menu only: the buttons, each with its countdown text in its children.
+    // Menu only: the buttons and their countdown texts.
     engine::WeakRef<engine::Object> challengePackBtn;
     engine::WeakRef<engine::Object> unlockRestaurantPackBtn;
+    engine::WeakRef<engine::Text> challengePackCountdown;
+    engine::WeakRef<engine::Text> unlockRestaurantPackCountdown;
     engine::WeakRef<ChallengePackPanel> popup;
     // The product of each class group (GetPackIndex), four entries each.
     std::vector<std::string> challengePacks;
@@ -84,6 +86,7 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void Update() override;
 
 private:

@@ -7,6 +7,7 @@
 #include "game/scenes/ItemMessagePanelTemplate.h"
 #include "game/scenes/MainMenuLevelButtonTemplate.h"
 #include "game/scenes/MenuPopupTemplates.h"
+#include "game/scenes/OfferPopupTemplates.h"
 #include "game/scenes/QuitPanelTemplate.h"
 #include "game/scenes/RewardPopupTemplates.h"
 #include "game/scenes/UiKit.h"
@@ -46,6 +47,7 @@ constexpr engine::Vec2 kTitleSize{900.0f, 80.0f};
 
 constexpr engine::Vec2 kListPosition{0.0f, -70.0f};
 constexpr engine::Vec2 kListSize{780.0f, 500.0f};
+constexpr engine::Vec2 kOfferButtonsPosition{-360.0f, 170.0f};
 constexpr engine::Color kListFill = engine::Color::Hex(0xFFF6E5, 0.35f);
 constexpr float kListPadding = 14.0f;
 
@@ -142,12 +144,16 @@ void MainMenuScene::Build(engine::Scene& scene)
         ->bold = true;
     BuildLevelList(*canvas, *controller);
 
+    // The timed offers' buttons, in a row under the heads-up display.
+    engine::Object* offerButtons = UiKit::MakeElement(*canvas, "OfferButtons", kOfferButtonsPosition, {520.0f, 120.0f});
+
     // Popups last, so they draw over the menu.
     engine::Object* overlay = UiKit::MakeElement(*canvas, "OverlayCanvas", {}, {});
     overlay->GetComponent<engine::RectTransform>()->Stretch();
     controller->overlayCanvas = overlay;
     controller->levelUpTemplate = std::string(MenuPopupTemplates::kLevelUpPanel);
     RewardPopupTemplates::Place(*overlay);
+    OfferPopupTemplates::Build(*overlay, offerButtons);
     engine.Instantiate(ItemMessagePanelTemplate::kName, canvas);
     engine::Object* quit = engine.Instantiate(QuitPanelTemplate::kName, canvas);
     controller->uiQuitPanel = quit ? quit->GetComponent<QuitPanelController>() : nullptr;

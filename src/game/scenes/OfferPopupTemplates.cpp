@@ -126,10 +126,12 @@ void OfferPopupTemplates::Build(engine::Object& canvas, engine::Object* menuButt
     starterButton->onClick.AddListener(*starter, [starter] { starter->OnClickOpenPanel(); });
 
     packs->challengePackBtn = MakeMenuButton(*menuButtons, "ChallengePackBtn", 170.0f, "\xF0\x9F\x8F\x86", &countdown);
+    packs->challengePackCountdown = countdown;
     packs->challengePackBtn.Get()->GetComponent<engine::Button>()->onClick.AddListener(
         *packs, [packs] { packs->OnClickChallengeBtn(); });
     packs->unlockRestaurantPackBtn =
         MakeMenuButton(*menuButtons, "UnlockResPackBtn", 340.0f, "\xF0\x9F\x8F\xAA", &countdown);
+    packs->unlockRestaurantPackCountdown = countdown;
     packs->unlockRestaurantPackBtn.Get()->GetComponent<engine::Button>()->onClick.AddListener(
         *packs, [packs] { packs->OnClickUnlockResBtn(); });
 }
