@@ -3,10 +3,13 @@
 #include <string>
 
 #include "game/monetisation/ChallengePackController.h"
+#include "game/monetisation/PackPanelController.h"
+#include "game/monetisation/PacksLogicController.h"
 #include "game/monetisation/StarterPackController.h"
 #include "game/scenes/UiKit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/anim/Animator.h"
 #include "platform/engine/graphics/Sprite.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
@@ -88,6 +91,41 @@ engine::Object* MakeMenuButton(engine::Object& row, const std::string& name, flo
     return &button->GetObject();
 }
 
+// The sale-pack rotation: its popup, its two icons and the products of every slot.
+void BuildSaleRotation(engine::Object& canvas, engine::Object& menuButtons)
+{
+    engine::Object* holder = canvas.CreateChild("SalePack");
+    auto* popup = holder->AddComponent<PackPanelController>();
+    const OfferBox box = MakeOfferBox(canvas, *popup, "SalePack", Tr(canvas, "gp_sale_pack"), "\xF0\x9F\x8F\xB7",
+                                      "\xF0\x9F\x92\x8E + \xE2\x9A\xA1 + \xF0\x9F\x9A\x80");
+    popup->countDownText =
+        UiKit::MakeLabel(*box.body, "SalePackCountdown", {0.0f, -80.0f}, {600.0f, 50.0f}, "", UiKit::kBodyFontSize);
+    popup->NewPriceText =
+        UiKit::MakeLabel(*box.body, "SalePackPrice", {220.0f, -170.0f}, {140.0f, 50.0f}, "", UiKit::kBodyFontSize);
+    popup->OldPriceText =
+        UiKit::MakeLabel(*box.body, "SalePackOldPrice", {-220.0f, -170.0f}, {140.0f, 50.0f}, "", UiKit::kBodyFontSize);
+
+    auto* rotation = canvas.CreateChild("PacksLogicController")->AddComponent<PacksLogicController>();
+    rotation->packPanel = popup;
+    const char* glyphs[2] = {"\xF0\x9F\x8E\x80", "\xF0\x9F\x8F\xB7"};  // ribbon: full price; tag: on sale
+    for (std::size_t icon = 0; icon < 2; ++icon) {
+        engine::Text* countdown = nullptr;
+        engine::Object* button = MakeMenuButton(menuButtons, "SalePackIcon" + std::to_string(icon), 510.0f,
+                                                glyphs[icon], &countdown);
+        button->AddComponent<engine::Animator>();
+        button->GetComponent<engine::Button>()->onClick.AddListener(*rotation,
+                                                                   [rotation] { rotation->OnClickOpenPackPanel(); });
+        rotation->packIcons[icon] = button;
+        rotation->packCountdowns[icon] = countdown;
+    }
+    for (std::size_t slot = 0; slot < PacksLogicController::kSlotCount; ++slot) {
+        const std::string base = "com.pellbright.morvabell.salepack" + std::to_string(slot) + "_";
+        rotation->originPacksId.push_back(base + "0");
+        rotation->saleLevel1PacksId.push_back(base + "1");
+        rotation->saleLevel2PacksId.push_back(base + "2");
+    }
+}
+
 }  // namespace
 
 void OfferPopupTemplates::Build(engine::Object& canvas, engine::Object* menuButtons)
@@ -132,6 +170,8 @@ void OfferPopupTemplates::Build(engine::Object& canvas, engine::Object* menuButt
     packs->unlockRestaurantPackBtn =
         MakeMenuButton(*menuButtons, "UnlockResPackBtn", 340.0f, "\xF0\x9F\x8F\xAA", &countdown);
     packs->unlockRestaurantPackCountdown = countdown;
+
+    BuildSaleRotation(canvas, *menuButtons);
     packs->unlockRestaurantPackBtn.Get()->GetComponent<engine::Button>()->onClick.AddListener(
         *packs, [packs] { packs->OnClickUnlockResBtn(); });
 }
