@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/monetisation/ChallengePackController.h"
+#include "game/monetisation/ChristmasEventController.h"
 #include "game/monetisation/PackPanelController.h"
 #include "game/monetisation/PacksLogicController.h"
 #include "game/monetisation/StarterPackController.h"
@@ -126,6 +127,68 @@ void BuildSaleRotation(engine::Object& canvas, engine::Object& menuButtons)
     }
 }
 
+// The seasonal event: its button and its popup of three once-only ruby packs.
+void BuildSeasonalEvent(engine::Object& canvas, engine::Object& menuButtons)
+{
+    constexpr engine::Vec2 kEventSize{980.0f, 560.0f};
+    struct SeasonalPack {
+        const char* sku;
+        int rubies;
+        const char* glyph;
+    };
+    static constexpr SeasonalPack kPacks[] = {
+        {"com.pellbright.morvabell.christmaspack1", 500, "\xF0\x9F\x8E\x84"},   // tree
+        {"com.pellbright.morvabell.christmaspack2", 1200, "\xE2\x9B\x84"},       // snowman
+        {"com.pellbright.morvabell.christmaspack3", 2600, "\xF0\x9F\x8E\x85"},  // gift bringer
+    };
+    engine::Object* holder = canvas.CreateChild("SeasonalEvent");
+    auto* event = holder->AddComponent<ChristmasEventController>();
+    const UiKit::Panel panel = UiKit::MakePanel(*holder, "SeasonalEventBox", kEventSize);
+    engine::Object& body = *panel.body;
+    UiKit::MakeLabel(body, "SeasonalEventTitle", {0.0f, 225.0f}, {700.0f, 70.0f},
+                     "\xE2\x9D\x84 " + Tr(canvas, "seasonal_event_title") + " \xE2\x9D\x84", UiKit::kHeadingFontSize);
+    event->eventPanelCountDown = UiKit::MakeLabel(body, "SeasonalEventCountdown", {0.0f, 165.0f}, {500.0f, 44.0f}, "",
+                                                  UiKit::kBodyFontSize);
+    for (std::size_t index = 0; index < std::size(kPacks); ++index) {
+        const SeasonalPack& row = kPacks[index];
+        const std::string name = "SeasonalPack" + std::to_string(index + 1);
+        const float x = (static_cast<float>(index) - 1.0f) * 300.0f;
+        engine::Object* card = UiKit::MakeElement(body, name, {x, -40.0f}, {280.0f, 330.0f});
+        auto* pack = card->AddComponent<ChristmasPackController>();
+        event->packControllers.push_back(pack);
+        pack->packSku = row.sku;
+        pack->rubyAmount = row.rubies;
+        engine::Image* icon = UiKit::MakeImage(*card, name + "Icon", {0.0f, 90.0f}, {130.0f, 130.0f},
+                                               engine::Color::White());
+        icon->sprite = engine::Sprite::Emoji(row.glyph);
+        icon->preserveAspect = true;
+        engine::Text* amount = UiKit::MakeLabel(*card, name + "Rubies", {0.0f, -10.0f}, {260.0f, 56.0f},
+                                                "\xF0\x9F\x92\x8E " + std::to_string(row.rubies),
+                                                UiKit::kHeadingFontSize);
+        pack->currPackPriceTxt =
+            UiKit::MakeLabel(*card, name + "Price", {0.0f, -65.0f}, {260.0f, 40.0f}, "", UiKit::kBodyFontSize);
+        pack->oldPackPriceTxt =
+            UiKit::MakeLabel(*card, name + "OldPrice", {0.0f, -100.0f}, {260.0f, 36.0f}, "", UiKit::kBodyFontSize);
+        engine::Button* buy = UiKit::MakeButton(*card, name + "Buy", {0.0f, -145.0f}, {220.0f, 72.0f},
+                                                Tr(canvas, "gp_buy"));
+        pack->buyBtn = buy;
+        pack->packImageElements = {icon};
+        pack->packTextElements = {amount, pack->currPackPriceTxt.Get()};
+    }
+    engine::Button* close = UiKit::MakeButton(body, "SeasonalEventClose",
+                                              {kEventSize.x * 0.5f - 30.0f, kEventSize.y * 0.5f - 30.0f}, kCloseSize,
+                                              "X", UiKit::kAlertButtonFill, UiKit::kAlertButtonOutline);
+    close->onClick.AddListener(*event, [event] { event->OnClickClose(); });
+    event->eventPanel = panel.root;
+    panel.root->SetActive(false);
+
+    engine::Text* countdown = nullptr;
+    engine::Object* button = MakeMenuButton(menuButtons, "SeasonalEventBtn", 680.0f, "\xE2\x9D\x84", &countdown);
+    button->GetComponent<engine::Button>()->onClick.AddListener(*event, [event] { event->OnClickOpenPanel(); });
+    event->eventBtn = button;
+    event->eventBtnCountdown = countdown;
+}
+
 }  // namespace
 
 void OfferPopupTemplates::Build(engine::Object& canvas, engine::Object* menuButtons)
@@ -172,6 +235,7 @@ void OfferPopupTemplates::Build(engine::Object& canvas, engine::Object* menuButt
     packs->unlockRestaurantPackCountdown = countdown;
 
     BuildSaleRotation(canvas, *menuButtons);
+    BuildSeasonalEvent(canvas, *menuButtons);
     packs->unlockRestaurantPackBtn.Get()->GetComponent<engine::Button>()->onClick.AddListener(
         *packs, [packs] { packs->OnClickUnlockResBtn(); });
 }
