@@ -34,13 +34,14 @@ public:
     virtual void PassiveSocialLogin() {}
 };
 
-// What the menu has today: the starter offer when the scene holds one; nothing else yet.
+// What the menu has today: the starter offer when the scene holds one, and the no-ads offer.
 class SceneMenuPopups : public MenuPopups {
 public:
     explicit SceneMenuPopups(engine::Engine& engine) : m_engine(engine) {}
 
     bool CanDisplayStarterPack() override;
     bool TryOpenStarterPack() override;
+    bool TryOpenNoAdsOffer() override;
 
 private:
     engine::Engine& m_engine;

@@ -4,6 +4,8 @@
 
 #include "game/monetisation/ChallengePackController.h"
 #include "game/monetisation/ChristmasEventController.h"
+#include "game/monetisation/NoAdsPanelController.h"
+#include "game/monetisation/VideoGifts.h"
 #include "game/monetisation/PackPanelController.h"
 #include "game/monetisation/PacksLogicController.h"
 #include "game/monetisation/StarterPackController.h"
@@ -14,7 +16,9 @@
 #include "platform/engine/graphics/Sprite.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/TemplateRegistry.h"
 
 namespace game {
 namespace {
@@ -23,6 +27,14 @@ constexpr engine::Vec2 kPopupSize{680.0f, 480.0f};
 constexpr engine::Vec2 kCloseSize{80.0f, 80.0f};
 constexpr engine::Vec2 kMenuButtonSize{150.0f, 110.0f};
 constexpr const char* kPopupClip = "popup";
+constexpr float kMenuButtonSpacing = 160.0f;
+constexpr int kMenuButtonSlots = 7;
+
+// The x of a button in the menu's offer row, from the left.
+float SlotX(int slot)
+{
+    return (static_cast<float>(slot) - (kMenuButtonSlots - 1) * 0.5f) * kMenuButtonSpacing;
+}
 
 std::string Tr(engine::Object& root, std::string_view key)
 {
@@ -111,7 +123,7 @@ void BuildSaleRotation(engine::Object& canvas, engine::Object& menuButtons)
     const char* glyphs[2] = {"\xF0\x9F\x8E\x80", "\xF0\x9F\x8F\xB7"};  // ribbon: full price; tag: on sale
     for (std::size_t icon = 0; icon < 2; ++icon) {
         engine::Text* countdown = nullptr;
-        engine::Object* button = MakeMenuButton(menuButtons, "SalePackIcon" + std::to_string(icon), 510.0f,
+        engine::Object* button = MakeMenuButton(menuButtons, "SalePackIcon" + std::to_string(icon), SlotX(3),
                                                 glyphs[icon], &countdown);
         button->AddComponent<engine::Animator>();
         button->GetComponent<engine::Button>()->onClick.AddListener(*rotation,
@@ -183,16 +195,95 @@ void BuildSeasonalEvent(engine::Object& canvas, engine::Object& menuButtons)
     panel.root->SetActive(false);
 
     engine::Text* countdown = nullptr;
-    engine::Object* button = MakeMenuButton(menuButtons, "SeasonalEventBtn", 680.0f, "\xE2\x9D\x84", &countdown);
+    engine::Object* button = MakeMenuButton(menuButtons, "SeasonalEventBtn", SlotX(4), "\xE2\x9D\x84", &countdown);
     button->GetComponent<engine::Button>()->onClick.AddListener(*event, [event] { event->OnClickOpenPanel(); });
     event->eventBtn = button;
     event->eventBtnCountdown = countdown;
 }
 
+// The no-ads popup: a video on one side, the purchase of ad removal on the other.
+void BuildNoAdsPanel(engine::Object& root)
+{
+    root.AddComponent<engine::RectTransform>()->Stretch();
+    auto* popup = root.AddComponent<NoAdsPanelController>();
+    const UiKit::Panel panel = UiKit::MakePanel(root, "NoAdsBox", kPopupSize);
+    engine::Object& body = *panel.body;
+    UiKit::MakeLabel(body, "NoAdsTitle", {0.0f, 185.0f}, {560.0f, 70.0f}, Tr(root, "no_ads_title"),
+                     UiKit::kHeadingFontSize);
+    UiKit::MakeLabel(body, "NoAdsIcon", {0.0f, 60.0f}, {200.0f, 150.0f}, "\xF0\x9F\x9A\xAB", 96);
+    engine::Button* video = UiKit::MakeButton(body, "NoAdsVideo", {-150.0f, -140.0f}, {260.0f, 84.0f},
+                                              "\xE2\x96\xB6 " + Tr(root, "no_ads_video"));
+    engine::Button* buy = UiKit::MakeButton(body, "NoAdsBuy", {150.0f, -140.0f}, {260.0f, 84.0f}, Tr(root, "gp_buy"));
+    engine::Button* close = UiKit::MakeButton(body, "NoAdsClose",
+                                              {kPopupSize.x * 0.5f - 30.0f, kPopupSize.y * 0.5f - 30.0f}, kCloseSize,
+                                              "X", UiKit::kAlertButtonFill, UiKit::kAlertButtonOutline);
+    popup->videoAdsBtn = video;
+    video->onClick.AddListener(*popup, [popup] { popup->OnClickVideoAds(); });
+    close->onClick.AddListener(*popup, [popup] { popup->OnClickClose(); });
+    (void)buy;
+}
+
+// The free-gold video popup.
+void BuildFreeCoinPanel(engine::Object& root)
+{
+    root.AddComponent<engine::RectTransform>()->Stretch();
+    auto* popup = root.AddComponent<FreeCoinPanelController>();
+    const UiKit::Panel panel = UiKit::MakePanel(root, "FreeCoinBox", kPopupSize);
+    engine::Object& body = *panel.body;
+    UiKit::MakeLabel(body, "FreeCoinTitle", {0.0f, 185.0f}, {560.0f, 70.0f}, Tr(root, "free_coin_title"),
+                     UiKit::kHeadingFontSize);
+    UiKit::MakeLabel(body, "FreeCoinIcon", {0.0f, 60.0f}, {200.0f, 150.0f}, "\xF0\x9F\xAA\x99", 96);
+    popup->rewardText =
+        UiKit::MakeLabel(body, "FreeCoinReward", {0.0f, -40.0f}, {300.0f, 56.0f}, "", UiKit::kHeadingFontSize);
+    engine::Button* claim = UiKit::MakeButton(body, "FreeCoinClaim", {0.0f, -150.0f}, {300.0f, 84.0f},
+                                              "\xE2\x96\xB6 " + Tr(root, "gp_item_watch_free"));
+    engine::Button* close = UiKit::MakeButton(body, "FreeCoinClose",
+                                              {kPopupSize.x * 0.5f - 30.0f, kPopupSize.y * 0.5f - 30.0f}, kCloseSize,
+                                              "X", UiKit::kAlertButtonFill, UiKit::kAlertButtonOutline);
+    popup->videoRewardBtn = claim;
+    claim->onClick.AddListener(*popup, [popup] { popup->OnClickClaim(); });
+    close->onClick.AddListener(*popup, [popup] { popup->OnClickClose(); });
+}
+
+// The menu's free-ruby video button and no-ads button.
+void BuildVideoGiftButtons(engine::Object& canvas, engine::Object& menuButtons)
+{
+    engine::Text* countdown = nullptr;
+    engine::Object* rubyButton = MakeMenuButton(menuButtons, "FreeRubyVideoBtn", SlotX(5), "\xF0\x9F\x8E\xA5", &countdown);
+    auto* rubies = rubyButton->AddComponent<FreeRubyVideoRewards>();
+    rubies->menuVideoRewardBtn = rubyButton->GetComponent<engine::Button>();
+    rubies->rewardTime = &countdown->GetObject();
+    rubies->rewardTimeText = countdown;
+    rubies->RubyClaimPanel = &UiKit::MakeLabel(*rubyButton, "FreeRubyVideoClaim", {0.0f, -70.0f}, {200.0f, 36.0f},
+                                              "\xF0\x9F\x92\x8E " + Tr(canvas, "gp_item_watch_free"),
+                                              UiKit::kBodyFontSize, UiKit::kTextLight)
+                                 ->GetObject();
+    rubyButton->GetComponent<engine::Button>()->onClick.AddListener(*rubies, [rubies] { rubies->OnClickClaim(); });
+    rubyButton->SetActive(true);
+
+    engine::Object* noAdsButton = MakeMenuButton(menuButtons, "NoAdsBtn", SlotX(6), "\xF0\x9F\x9A\xAB", &countdown);
+    auto* noAds = noAdsButton->AddComponent<NoAdsBtnController>();
+    noAds->overlayCanvas = &canvas;
+    noAdsButton->GetComponent<engine::Button>()->onClick.AddListener(*noAds, [noAds] { noAds->OnClickShowNoAdsPanel(); });
+    noAdsButton->SetActive(true);
+}
+
 }  // namespace
+
+void OfferPopupTemplates::Register(engine::Engine& engine)
+{
+    engine::TemplateRegistry& templates = engine.Templates();
+    if (!templates.Has(NoAdsPanelController::kTemplateName)) {
+        templates.Register(std::string(NoAdsPanelController::kTemplateName), BuildNoAdsPanel);
+    }
+    if (!templates.Has(FreeCoinPanelController::kTemplateName)) {
+        templates.Register(std::string(FreeCoinPanelController::kTemplateName), BuildFreeCoinPanel);
+    }
+}
 
 void OfferPopupTemplates::Build(engine::Object& canvas, engine::Object* menuButtons)
 {
+    Register(canvas.GetEngine());
     // The starter offer.
     auto* starter = canvas.CreateChild("StarterPackController")->AddComponent<StarterPackController>();
     starter->starterPackPanels = {BuildStarterPopup(canvas, "StarterPack", StarterPackController::kStarterId, "80%"),
@@ -219,23 +310,24 @@ void OfferPopupTemplates::Build(engine::Object& canvas, engine::Object* menuButt
         return;
     }
     engine::Text* countdown = nullptr;
-    starter->starterPackBtn = MakeMenuButton(*menuButtons, "StarterPackBtn", 0.0f, "\xF0\x9F\x8E\x81", &countdown);
+    starter->starterPackBtn = MakeMenuButton(*menuButtons, "StarterPackBtn", SlotX(0), "\xF0\x9F\x8E\x81", &countdown);
     starter->starterPackCountdown = countdown;
     starter->saleTag = UiKit::MakeLabel(*starter->starterPackBtn.Get(), "StarterPackTag", {45.0f, 35.0f},
                                         {80.0f, 50.0f}, "80%\noff", 18, UiKit::kTextLight);
     engine::Button* starterButton = starter->starterPackBtn.Get()->GetComponent<engine::Button>();
     starterButton->onClick.AddListener(*starter, [starter] { starter->OnClickOpenPanel(); });
 
-    packs->challengePackBtn = MakeMenuButton(*menuButtons, "ChallengePackBtn", 170.0f, "\xF0\x9F\x8F\x86", &countdown);
+    packs->challengePackBtn = MakeMenuButton(*menuButtons, "ChallengePackBtn", SlotX(1), "\xF0\x9F\x8F\x86", &countdown);
     packs->challengePackCountdown = countdown;
     packs->challengePackBtn.Get()->GetComponent<engine::Button>()->onClick.AddListener(
         *packs, [packs] { packs->OnClickChallengeBtn(); });
     packs->unlockRestaurantPackBtn =
-        MakeMenuButton(*menuButtons, "UnlockResPackBtn", 340.0f, "\xF0\x9F\x8F\xAA", &countdown);
+        MakeMenuButton(*menuButtons, "UnlockResPackBtn", SlotX(2), "\xF0\x9F\x8F\xAA", &countdown);
     packs->unlockRestaurantPackCountdown = countdown;
 
     BuildSaleRotation(canvas, *menuButtons);
     BuildSeasonalEvent(canvas, *menuButtons);
+    BuildVideoGiftButtons(canvas, *menuButtons);
     packs->unlockRestaurantPackBtn.Get()->GetComponent<engine::Button>()->onClick.AddListener(
         *packs, [packs] { packs->OnClickUnlockResBtn(); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 namespace engine {
+class Engine;
 class Object;
 }
 
@@ -12,6 +13,8 @@ namespace game {
 namespace OfferPopupTemplates {
 
 void Build(engine::Object& canvas, engine::Object* menuButtons);
+// The templates of the popups made on demand: the no-ads popup and the free-gold popup.
+void Register(engine::Engine& engine);
 
 }  // namespace OfferPopupTemplates
 

@@ -279,6 +279,7 @@ void BuildOfferParts(LevelSceneContext& context)
     ChainPopup<FreeRubyPanelController> freeRuby =
         BuildChainPopup<FreeRubyPanelController>(*canvas, "FreeRuby", "gp_free_ruby", kRubyGlyph, "free_ruby");
     FreeRubyPanelController* freeRubyPopup = freeRuby.popup;
+    freeRubyPopup->videoRewardBtn = freeRuby.buy;
     freeRuby.buy->onClick.AddListener(*freeRubyPopup, [freeRubyPopup] { freeRubyPopup->OnClickWatchAds(); });
     if (engine::Text* label = UiKit::ButtonLabel(*freeRuby.buy)) {
         label->text = "\xE2\x96\xB6 " + Tr(*canvas, "gp_item_watch_free");
