@@ -47,7 +47,7 @@ constexpr engine::Vec2 kTitleSize{900.0f, 80.0f};
 
 constexpr engine::Vec2 kListPosition{0.0f, -70.0f};
 constexpr engine::Vec2 kListSize{780.0f, 500.0f};
-constexpr engine::Vec2 kOfferButtonsPosition{0.0f, 170.0f};
+constexpr engine::Vec2 kOfferButtonsPosition{0.0f, 0.0f};
 constexpr engine::Color kListFill = engine::Color::Hex(0xFFF6E5, 0.35f);
 constexpr float kListPadding = 14.0f;
 
@@ -144,8 +144,8 @@ void MainMenuScene::Build(engine::Scene& scene)
         ->bold = true;
     BuildLevelList(*canvas, *controller);
 
-    // The timed offers' buttons, in a row under the heads-up display.
-    engine::Object* offerButtons = UiKit::MakeElement(*canvas, "OfferButtons", kOfferButtonsPosition, {1120.0f, 120.0f});
+    // The timed offers' buttons, beside the level list.
+    engine::Object* offerButtons = UiKit::MakeElement(*canvas, "OfferButtons", kOfferButtonsPosition, {1280.0f, 720.0f});
 
     // Popups last, so they draw over the menu.
     engine::Object* overlay = UiKit::MakeElement(*canvas, "OverlayCanvas", {}, {});

@@ -27,13 +27,18 @@ constexpr engine::Vec2 kPopupSize{680.0f, 480.0f};
 constexpr engine::Vec2 kCloseSize{80.0f, 80.0f};
 constexpr engine::Vec2 kMenuButtonSize{150.0f, 110.0f};
 constexpr const char* kPopupClip = "popup";
-constexpr float kMenuButtonSpacing = 160.0f;
-constexpr int kMenuButtonSlots = 7;
+constexpr float kMenuButtonSpacing = 140.0f;
+constexpr int kMenuGlyphSize = 56;
+constexpr float kMenuColumnX = 515.0f;
+constexpr float kMenuTopY = 200.0f;
+constexpr int kMenuColumnSlots = 4;
 
-// The x of a button in the menu's offer row, from the left.
-float SlotX(int slot)
+// Where a button of the menu's offers sits: four down the left of the level list, then down its right.
+engine::Vec2 SlotPosition(int slot)
 {
-    return (static_cast<float>(slot) - (kMenuButtonSlots - 1) * 0.5f) * kMenuButtonSpacing;
+    const bool left = slot < kMenuColumnSlots;
+    const int row = left ? slot : slot - kMenuColumnSlots;
+    return {left ? -kMenuColumnX : kMenuColumnX, kMenuTopY - static_cast<float>(row) * kMenuButtonSpacing};
 }
 
 std::string Tr(engine::Object& root, std::string_view key)
@@ -93,12 +98,15 @@ StarterPackPanel* BuildStarterPopup(engine::Object& canvas, const std::string& n
     return popup;
 }
 
-engine::Object* MakeMenuButton(engine::Object& row, const std::string& name, float x, const char* glyph,
+engine::Object* MakeMenuButton(engine::Object& row, const std::string& name, engine::Vec2 position, const char* glyph,
                                engine::Text** countdown)
 {
     engine::Button* button =
-        UiKit::MakeButton(row, name, {x, 0.0f}, kMenuButtonSize, glyph, UiKit::kButtonFill, UiKit::kButtonOutline);
-    *countdown = UiKit::MakeLabel(button->GetObject(), name + "Countdown", {0.0f, -70.0f}, {200.0f, 36.0f}, "",
+        UiKit::MakeButton(row, name, position, kMenuButtonSize, glyph, UiKit::kButtonFill, UiKit::kButtonOutline);
+    if (engine::Text* label = UiKit::ButtonLabel(*button)) {
+        label->fontSize = kMenuGlyphSize;
+    }
+    *countdown = UiKit::MakeLabel(button->GetObject(), name + "Countdown", {0.0f, -70.0f}, {220.0f, 36.0f}, "",
                                   UiKit::kBodyFontSize, UiKit::kTextLight);
     button->GetObject().SetActive(false);
     return &button->GetObject();
@@ -123,7 +131,7 @@ void BuildSaleRotation(engine::Object& canvas, engine::Object& menuButtons)
     const char* glyphs[2] = {"\xF0\x9F\x8E\x80", "\xF0\x9F\x8F\xB7"};  // ribbon: full price; tag: on sale
     for (std::size_t icon = 0; icon < 2; ++icon) {
         engine::Text* countdown = nullptr;
-        engine::Object* button = MakeMenuButton(menuButtons, "SalePackIcon" + std::to_string(icon), SlotX(3),
+        engine::Object* button = MakeMenuButton(menuButtons, "SalePackIcon" + std::to_string(icon), SlotPosition(3),
                                                 glyphs[icon], &countdown);
         button->AddComponent<engine::Animator>();
         button->GetComponent<engine::Button>()->onClick.AddListener(*rotation,
@@ -195,7 +203,7 @@ void BuildSeasonalEvent(engine::Object& canvas, engine::Object& menuButtons)
     panel.root->SetActive(false);
 
     engine::Text* countdown = nullptr;
-    engine::Object* button = MakeMenuButton(menuButtons, "SeasonalEventBtn", SlotX(4), "\xE2\x9D\x84", &countdown);
+    engine::Object* button = MakeMenuButton(menuButtons, "SeasonalEventBtn", SlotPosition(4), "\xE2\x9D\x84", &countdown);
     button->GetComponent<engine::Button>()->onClick.AddListener(*event, [event] { event->OnClickOpenPanel(); });
     event->eventBtn = button;
     event->eventBtnCountdown = countdown;
@@ -249,7 +257,7 @@ void BuildFreeCoinPanel(engine::Object& root)
 void BuildVideoGiftButtons(engine::Object& canvas, engine::Object& menuButtons)
 {
     engine::Text* countdown = nullptr;
-    engine::Object* rubyButton = MakeMenuButton(menuButtons, "FreeRubyVideoBtn", SlotX(5), "\xF0\x9F\x8E\xA5", &countdown);
+    engine::Object* rubyButton = MakeMenuButton(menuButtons, "FreeRubyVideoBtn", SlotPosition(5), "\xF0\x9F\x8E\xA5", &countdown);
     auto* rubies = rubyButton->AddComponent<FreeRubyVideoRewards>();
     rubies->menuVideoRewardBtn = rubyButton->GetComponent<engine::Button>();
     rubies->rewardTime = &countdown->GetObject();
@@ -261,7 +269,7 @@ void BuildVideoGiftButtons(engine::Object& canvas, engine::Object& menuButtons)
     rubyButton->GetComponent<engine::Button>()->onClick.AddListener(*rubies, [rubies] { rubies->OnClickClaim(); });
     rubyButton->SetActive(true);
 
-    engine::Object* noAdsButton = MakeMenuButton(menuButtons, "NoAdsBtn", SlotX(6), "\xF0\x9F\x9A\xAB", &countdown);
+    engine::Object* noAdsButton = MakeMenuButton(menuButtons, "NoAdsBtn", SlotPosition(6), "\xF0\x9F\x9A\xAB", &countdown);
     auto* noAds = noAdsButton->AddComponent<NoAdsBtnController>();
     noAds->overlayCanvas = &canvas;
     noAdsButton->GetComponent<engine::Button>()->onClick.AddListener(*noAds, [noAds] { noAds->OnClickShowNoAdsPanel(); });
@@ -310,19 +318,19 @@ void OfferPopupTemplates::Build(engine::Object& canvas, engine::Object* menuButt
         return;
     }
     engine::Text* countdown = nullptr;
-    starter->starterPackBtn = MakeMenuButton(*menuButtons, "StarterPackBtn", SlotX(0), "\xF0\x9F\x8E\x81", &countdown);
+    starter->starterPackBtn = MakeMenuButton(*menuButtons, "StarterPackBtn", SlotPosition(0), "\xF0\x9F\x8E\x81", &countdown);
     starter->starterPackCountdown = countdown;
     starter->saleTag = UiKit::MakeLabel(*starter->starterPackBtn.Get(), "StarterPackTag", {45.0f, 35.0f},
                                         {80.0f, 50.0f}, "80%\noff", 18, UiKit::kTextLight);
     engine::Button* starterButton = starter->starterPackBtn.Get()->GetComponent<engine::Button>();
     starterButton->onClick.AddListener(*starter, [starter] { starter->OnClickOpenPanel(); });
 
-    packs->challengePackBtn = MakeMenuButton(*menuButtons, "ChallengePackBtn", SlotX(1), "\xF0\x9F\x8F\x86", &countdown);
+    packs->challengePackBtn = MakeMenuButton(*menuButtons, "ChallengePackBtn", SlotPosition(1), "\xF0\x9F\x8F\x86", &countdown);
     packs->challengePackCountdown = countdown;
     packs->challengePackBtn.Get()->GetComponent<engine::Button>()->onClick.AddListener(
         *packs, [packs] { packs->OnClickChallengeBtn(); });
     packs->unlockRestaurantPackBtn =
-        MakeMenuButton(*menuButtons, "UnlockResPackBtn", SlotX(2), "\xF0\x9F\x8F\xAA", &countdown);
+        MakeMenuButton(*menuButtons, "UnlockResPackBtn", SlotPosition(2), "\xF0\x9F\x8F\xAA", &countdown);
     packs->unlockRestaurantPackCountdown = countdown;
 
     BuildSaleRotation(canvas, *menuButtons);
