@@ -11,6 +11,7 @@
 #include "platform/services/LocalAttribution.h"
 #include "platform/services/LocalBackEnd.h"
 #include "platform/services/LocalDevice.h"
+#include "platform/services/LocalStore.h"
 #include "platform/services/Localization.h"
 #include "platform/services/OverlayAdProvider.h"
 #include "platform/services/RecordingAudioDevice.h"
@@ -46,6 +47,8 @@ void PlatformServices::Register(engine::Engine& engine, const std::filesystem::p
     // Dates and "now" of the game logic come from here, never from the system clock directly.
     registry.Add<services::WallClock>(std::make_unique<services::SystemWallClock>());
     registry.Add<services::AdProvider>(std::make_unique<services::OverlayAdProvider>(engine));
+    registry.Add<services::Store>(
+        std::make_unique<services::LocalStore>(engine, filesRef, services::StoreCatalogue::Load(filesRef)));
     if (headless) {
         registry.Add<services::AudioDevice>(std::make_unique<services::RecordingAudioDevice>());
     } else {
@@ -61,6 +64,11 @@ void PlatformServices::Register(engine::Engine& engine, const std::filesystem::p
     engine.AddFrameHook(engine::FramePhase::BeforeUpdate, [&engine] {
         if (auto* backEnd = engine.Service<services::BackEnd>()) {
             backEnd->Update(engine.Time().RealTime());
+        }
+    });
+    engine.AddFrameHook(engine::FramePhase::BeforeUpdate, [&engine] {
+        if (auto* purchases = engine.Service<services::Store>()) {
+            purchases->Update();
         }
     });
     engine.AddFrameHook(engine::FramePhase::EndOfFrame, [&engine] {

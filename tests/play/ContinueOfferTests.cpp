@@ -24,6 +24,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/services/OverlayAdProvider.h"
+#include "support/FakeStore.h"
 
 namespace game {
 namespace {
@@ -382,17 +383,39 @@ TEST_F(ContinueOfferTest, ClosingEachOfferWalksOnToTheFreeRubies)
     ExpectClosed();
 }
 
-TEST_F(ContinueOfferTest, StorePurchasesAreRefusedWithAToast)
+TEST_F(ContinueOfferTest, AStarterPurchaseInALevelIsGrantedOnceWithoutMovingTheChain)
 {
+    auto fake = std::make_unique<tests::FakeStore>(std::vector<services::StoreCatalogueEntry>{
+        {"com.pellbright.morvabell.starterpack", "Starter pack", "", " $1.99 ", "1.99"}});
+    tests::FakeStore* storeDouble = fake.get();
+    engine.Services().Add<services::Store>(std::move(fake));
+    engine.AddFrameHook(engine::FramePhase::BeforeUpdate, [this] {
+        if (auto* service = engine.Service<services::Store>()) {
+            service->Update();
+        }
+    });
+    // A store that delivers each completion twice.
+    storeDouble->SetAnswersTwice(true);
     StartStarterOffer();
     BuildLevel();
     store->ClaimFree(kAddSeconds);
-    Open(kAddSeconds);
+    BuyOrWatchAdsItemPanel& offer = Open(kAddSeconds);
     Tap(OfferPartNames::kBuyItem);
     Tap("StarterPackBuy");
-    EXPECT_NE(engine.FindObject("MessageBox"), nullptr);
-    EXPECT_TRUE(StarterPackController::Find(engine)->IsOpen());
-    EXPECT_EQ(store->Ruby(), 0);
+    StepFrames(3);
+    EXPECT_EQ(store->Ruby(), 200);
+    EXPECT_TRUE(store->IsUnlimitedEnergy());
+    for (int itemId : {100000, kAddCustomers, kAddSeconds, kSecondChance}) {
+        SCOPED_TRACE(itemId);
+        EXPECT_EQ(store->GetItemQuantity(itemId), 3);
+    }
+    EXPECT_EQ(Settings().GetInt(StarterPackController::kBoughtKey), 1);
+    EXPECT_EQ(storeDouble->Confirmed().size(), 1u);
+    EXPECT_FALSE(StarterPackController::Find(engine)->IsOpen());
+    EXPECT_FALSE(StarterPackController::Find(engine)->CanDisplayPack());
+    // Bought, not refused: the chain stays where it was and the continue offer waits.
+    EXPECT_EQ(engine.FindObject("ChallengePackBoxBackdrop"), nullptr);
+    EXPECT_EQ(Offer(), &offer);
 }
 
 TEST_F(ContinueOfferTest, RubyPackPopupShowsThePlayersClassAndClosesOnBack)

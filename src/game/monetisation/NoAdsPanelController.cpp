@@ -7,6 +7,7 @@
 #include "game/menu/MainMenuController.h"
 #include "game/menu/MenuPopups.h"
 #include "game/monetisation/AdsController.h"
+#include "game/monetisation/IAPPackHelper.h"
 #include "game/monetisation/OfferTime.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -163,6 +164,11 @@ void NoAdsBtnController::Start()
     }
     const double now = store->Now();
     const double lastVideo = OfferTime::ReadStamp(engine, NoAdsPanelController::kVideoStampKey, now);
+    // A receipt of ad removal from another device.
+    if (IAPPackHelper::RestoreRemoveAds(engine)) {
+        GetObject().SetActive(false);
+        return;
+    }
     GetObject().SetActive(store->GetGameData().canShowRemoveAds == 1 ||
                           now - lastVideo >= NoAdsPanelController::kVideoGap);
 }

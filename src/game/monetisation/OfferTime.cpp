@@ -4,11 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 
 #include "game/data/DataController.h"
 #include "game/data/FirebaseServiceController.h"
-#include "game/data/JsonFields.h"
+#include "game/monetisation/IAPPackHelper.h"
 #include "game/data/PlayerClassifyController.h"
 #include "game/menu/MainMenuController.h"
 #include "game/scenes/UiKit.h"
@@ -37,68 +36,24 @@ void WriteStamp(engine::Engine& engine, std::string_view key, double value)
     }
 }
 
-namespace {
-
-std::optional<json::Json> FindPack(engine::Engine& engine, std::string_view productId)
-{
-    const std::optional<std::string> text = FirebaseServiceController::GetIAPPacksData(engine);
-    if (!text) {
-        return std::nullopt;
-    }
-    const std::optional<json::Json> parsed = json::Parse(*text, "pack catalogue");
-    if (!parsed || !parsed->is_object() || !parsed->contains("packs") || !(*parsed)["packs"].is_array()) {
-        return std::nullopt;
-    }
-    for (const json::Json& pack : (*parsed)["packs"]) {
-        if (pack.is_object() && pack.contains("id") && pack["id"].is_string() && pack["id"].get<std::string>() == productId) {
-            return pack;
-        }
-    }
-    return std::nullopt;
-}
-
-int IntField(const json::Json& pack, const char* name)
-{
-    const auto found = pack.find(name);
-    return found != pack.end() && found->is_number() ? found->get<int>() : 0;
-}
-
-std::vector<int> IntList(const json::Json& pack, const char* name)
-{
-    std::vector<int> values;
-    const auto found = pack.find(name);
-    if (found != pack.end() && found->is_array()) {
-        for (const json::Json& value : *found) {
-            values.push_back(value.is_number() ? value.get<int>() : 0);
-        }
-    }
-    return values;
-}
-
-}  // namespace
-
 double PackLifeTime(engine::Engine& engine, std::string_view productId)
 {
-    const std::optional<json::Json> pack = FindPack(engine, productId);
-    if (!pack) {
-        return 0.0;
-    }
-    const auto found = pack->find("lifeTime");
-    return found != pack->end() && found->is_number() ? std::max(0.0, found->get<double>()) : 0.0;
+    return std::max(0.0, static_cast<double>(IAPPackHelper::GetPackLifeTime(engine, productId)));
 }
 
 PackContents ReadPackContents(engine::Engine& engine, std::string_view productId)
 {
     PackContents contents;
-    const std::optional<json::Json> pack = FindPack(engine, productId);
+    const Packs catalogue = IAPPackHelper::LoadPacks(engine);
+    const Pack* pack = catalogue.GetPackById(productId);
     if (!pack) {
         LOG_WARNING << "The pack catalogue has no \"" << productId << "\"; the pack grants nothing";
         return contents;
     }
-    contents.rubyAmount = std::max(0, IntField(*pack, "rubyAmount"));
-    contents.unlimitedEnergyTime = std::max(0, IntField(*pack, "unlimitedEnergyTime"));
-    contents.itemIds = IntList(*pack, "itemIds");
-    contents.itemAmounts = IntList(*pack, "itemAmounts");
+    contents.rubyAmount = std::max(0, pack->rubyAmount);
+    contents.unlimitedEnergyTime = std::max(0, pack->unlimitedEnergyTime);
+    contents.itemIds = pack->itemIds;
+    contents.itemAmounts = pack->itemAmounts;
     if (contents.itemAmounts.size() != contents.itemIds.size()) {
         LOG_WARNING << "Pack \"" << productId << "\" lists " << contents.itemIds.size() << " items and "
                     << contents.itemAmounts.size() << " amounts; the common ones are granted";

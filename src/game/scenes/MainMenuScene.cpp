@@ -10,6 +10,7 @@
 #include "game/scenes/OfferPopupTemplates.h"
 #include "game/scenes/QuitPanelTemplate.h"
 #include "game/scenes/RewardPopupTemplates.h"
+#include "game/scenes/StoreTemplates.h"
 #include "game/scenes/UiKit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -125,6 +126,7 @@ void MainMenuScene::RegisterTemplates(engine::Engine& engine)
     QuitPanelTemplate::Register(engine);
     MainMenuLevelButtonTemplate::Register(engine);
     RewardPopupTemplates::Register(engine);
+    StoreTemplates::Register(engine);
 }
 
 void MainMenuScene::Build(engine::Scene& scene)

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "game/monetisation/ChallengePackController.h"
+#include "game/monetisation/IAPPackHelper.h"
+#include "game/monetisation/PanlarkIAPButton.h"
 #include "game/monetisation/ChristmasEventController.h"
 #include "game/monetisation/NoAdsPanelController.h"
 #include "game/monetisation/VideoGifts.h"
@@ -73,7 +75,7 @@ OfferBox MakeOfferBox(engine::Object& canvas, Popup& popup, const std::string& n
     Popup* target = &popup;
     close->onClick.AddListener(popup, [target] { target->OnClickClose(); });
     // The button asks the store; the popup's own OnClickBuy is the grant once the store approved.
-    buy->onClick.AddListener(popup, [target] { static_cast<OfferPopup*>(target)->OnClickBuy(); });
+    OfferPopup::AttachPurchaseButton(*buy, popup);
     popup.panel = panel.root;
     popup.popUpClip = kPopupClip;
     panel.root->SetActive(false);
@@ -93,6 +95,7 @@ StarterPackPanel* BuildStarterPopup(engine::Object& canvas, const std::string& n
         UiKit::MakeLabel(*box.body, name + "Countdown", {0.0f, -80.0f}, {600.0f, 50.0f}, "", UiKit::kBodyFontSize);
     popup->NewPriceText =
         UiKit::MakeLabel(*box.body, name + "Price", {220.0f, -170.0f}, {140.0f, 50.0f}, "", UiKit::kBodyFontSize);
+    popup->purchaseButton.Get()->priceRichText = popup->NewPriceText;
     popup->OldPriceText =
         UiKit::MakeLabel(*box.body, name + "OldPrice", {-220.0f, -170.0f}, {140.0f, 50.0f}, "", UiKit::kBodyFontSize);
     return popup;
@@ -123,6 +126,7 @@ void BuildSaleRotation(engine::Object& canvas, engine::Object& menuButtons)
         UiKit::MakeLabel(*box.body, "SalePackCountdown", {0.0f, -80.0f}, {600.0f, 50.0f}, "", UiKit::kBodyFontSize);
     popup->NewPriceText =
         UiKit::MakeLabel(*box.body, "SalePackPrice", {220.0f, -170.0f}, {140.0f, 50.0f}, "", UiKit::kBodyFontSize);
+    popup->purchaseButton.Get()->priceRichText = popup->NewPriceText;
     popup->OldPriceText =
         UiKit::MakeLabel(*box.body, "SalePackOldPrice", {-220.0f, -170.0f}, {140.0f, 50.0f}, "", UiKit::kBodyFontSize);
 
@@ -192,6 +196,9 @@ void BuildSeasonalEvent(engine::Object& canvas, engine::Object& menuButtons)
         engine::Button* buy = UiKit::MakeButton(*card, name + "Buy", {0.0f, -145.0f}, {220.0f, 72.0f},
                                                 Tr(canvas, "gp_buy"));
         pack->buyBtn = buy;
+        auto* purchase = buy->GetObject().AddComponent<PanlarkIAPButton>();
+        purchase->productId = row.sku;
+        purchase->onPurchaseComplete.AddListener(*pack, [pack](const services::StoreProduct&) { pack->OnCompleteBuyPack(); });
         pack->packImageElements = {icon};
         pack->packTextElements = {amount, pack->currPackPriceTxt.Get()};
     }
@@ -228,7 +235,10 @@ void BuildNoAdsPanel(engine::Object& root)
     popup->videoAdsBtn = video;
     video->onClick.AddListener(*popup, [popup] { popup->OnClickVideoAds(); });
     close->onClick.AddListener(*popup, [popup] { popup->OnClickClose(); });
-    (void)buy;
+    auto* purchase = buy->GetObject().AddComponent<PanlarkIAPButton>();
+    purchase->productId = std::string(IAPPackHelper::kRemoveAdId);
+    purchase->onPurchaseComplete.AddListener(*popup,
+                                             [popup](const services::StoreProduct&) { popup->OnClickBuyNoInterstitialAds(); });
 }
 
 // The free-gold video popup.
@@ -307,6 +317,7 @@ void OfferPopupTemplates::Build(engine::Object& canvas, engine::Object* menuButt
                                            UiKit::kBodyFontSize);
     pack->priceText =
         UiKit::MakeLabel(*box.body, "ChallengePackPrice", {220.0f, -170.0f}, {140.0f, 50.0f}, "", UiKit::kBodyFontSize);
+    pack->purchaseButton.Get()->priceRichText = pack->priceText;
     auto* packs = canvas.CreateChild("ChallengePackController")->AddComponent<ChallengePackController>();
     packs->popup = pack;
     // One product per class group; the catalogue prices them alike today.

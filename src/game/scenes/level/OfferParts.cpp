@@ -10,6 +10,7 @@
 #include "game/play/continue/EndGameItemPanel.h"
 #include "game/scenes/ItemMessagePanelTemplate.h"
 #include "game/scenes/OfferPopupTemplates.h"
+#include "game/scenes/StoreTemplates.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/level/LevelSceneContext.h"
 #include "game/upgrades/EnergyPanelController.h"
@@ -230,7 +231,7 @@ Popup* BuildStorePopup(engine::Object& canvas, std::string name, std::string_vie
 {
     ChainPopup<Popup> built = BuildChainPopup<Popup>(canvas, std::move(name), titleKey, glyph, std::move(productId));
     Popup* popup = built.popup;
-    built.buy->onClick.AddListener(*popup, [popup] { popup->OnClickBuy(); });
+    OfferPopup::AttachPurchaseButton(*built.buy, *popup);
     return popup;
 }
 
@@ -258,6 +259,7 @@ void RegisterOfferTemplates(engine::Engine& engine)
     if (!templates.Has(EnergyPanelController::kTemplateName)) {
         templates.Register(std::string(EnergyPanelController::kTemplateName), BuildEnergyPopup);
     }
+    StoreTemplates::Register(engine);
 }
 
 void BuildOfferParts(LevelSceneContext& context)
