@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/StoreFixture.h"
 #include "game/core/MessageManager.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/services/Localization.h"
+#include "support/FakeStore.h"
 
 namespace tests {
 
@@ -36,7 +38,8 @@ protected:
  {"id":"com.pellbright.morvabell.starterpack90","lifeTime":86400},
  {"id":"com.pellbright.morvabell.challengepack","lifeTime":3600,"rubyAmount":120,"unlimitedEnergyTime":30,
   "itemIds":[100000],"itemAmounts":[2]},
- {"id":"com.pellbright.morvabell.unlockrespack","lifeTime":7200,"rubyAmount":200}]})");
+ {"id":"com.pellbright.morvabell.unlockrespack","lifeTime":7200,"rubyAmount":200},
+ {"id":"com.pellbright.morvabell.salepack0_0","lifeTime":3840,"rubyAmount":150,"itemIds":[110000],"itemAmounts":[3]}]})");
         AddNeighbours();
         store = &StartStore();
         store->LoadLocalData();
@@ -47,6 +50,26 @@ protected:
         engine.Step();
         engine.Scenes().Register("Loading", [](engine::Scene&) {});
         engine.Scenes().Register(std::string(game::MainMenuScene::kName), game::MainMenuScene::Build);
+    }
+
+    // A store double over the offers' products that delivers each completion twice, answered once a frame.
+    tests::FakeStore& UseStoreDouble()
+    {
+        std::vector<services::StoreCatalogueEntry> catalogue;
+        for (const char* id : {"com.pellbright.morvabell.starterpack", "com.pellbright.morvabell.challengepack",
+                               "com.pellbright.morvabell.unlockrespack", "com.pellbright.morvabell.salepack0_0"}) {
+            catalogue.push_back({id, "Pack", "", " $2.99 ", "2.99"});
+        }
+        auto fake = std::make_unique<tests::FakeStore>(std::move(catalogue));
+        tests::FakeStore& double_ = *fake;
+        double_.SetAnswersTwice(true);
+        engine.Services().Add<services::Store>(std::move(fake));
+        engine.AddFrameHook(engine::FramePhase::BeforeUpdate, [this] {
+            if (auto* service = engine.Service<services::Store>()) {
+                service->Update();
+            }
+        });
+        return double_;
     }
 
     void LoadMenu()

@@ -1,3 +1,4 @@
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -129,6 +130,60 @@ TEST_F(OfferWindowTest, TheChallengePopupOfTheClassGroup)
         SetPlayerClass(playerClass);
         ASSERT_EQ(classify->GetPlayerClassifyLevel(), playerClass);
         EXPECT_EQ(packs->GetPackIndex(), expected[playerClass]);
+    }
+}
+
+TEST_F(OfferWindowTest, APurchaseFromAMenuOfferIsGrantedOnceAndEndsTheOffer)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        const char* buy;
+        int rubies;
+        int boosters;  // of 100000 and 110000 together
+        bool unlimitedEnergy;
+        std::function<bool()> ended;
+    };
+    tests::FakeStore& storeDouble = UseStoreDouble();
+    const Case cases[] = {
+        {"challenge pack",
+         [this] {
+             store->SetLevelState(1, 3, 1);
+             LoadMenu();
+             ChallengePackController::Find(engine)->InitChallengePack();
+         },
+         "ChallengePackBuy", 120, 2, true,
+         [this] {
+             return Settings().GetInt(ChallengePackController::TIMESTAMP_CHALLENGE_PACK) ==
+                        ChallengePackController::kNoOffer &&
+                    !Active("ChallengePackBtn");
+         }},
+        {"sale pack",
+         [this] {
+             SetPlayerClass(1);
+             LoadMenu();
+             Tap("SalePackIcon0");
+         },
+         "SalePackBuy", 150, 3, false,
+         [this] { return Settings().GetInt("com.pellbright.morvabell.salepack0_0") == 1; }},
+    };
+    std::size_t confirmed = 0;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        store->SetRuby(0);
+        store->UseItem(100000, store->GetItemQuantity(100000));
+        store->UseItem(110000, store->GetItemQuantity(110000));
+        store->SetUnlimitedEnergyDuration(0);
+        row.open();
+        StepFrames(1);
+        ASSERT_TRUE(Tap(row.buy));
+        StepSeconds(2.0f);
+        EXPECT_EQ(store->Ruby(), row.rubies);
+        EXPECT_EQ(store->GetItemQuantity(100000) + store->GetItemQuantity(110000), row.boosters);
+        EXPECT_EQ(store->IsUnlimitedEnergy(), row.unlimitedEnergy);
+        EXPECT_TRUE(row.ended());
+        EXPECT_EQ(storeDouble.Confirmed().size(), ++confirmed);
+        EXPECT_FALSE(Active(std::string(row.buy).substr(0, std::string(row.buy).size() - 3) + "Box"));
     }
 }
 

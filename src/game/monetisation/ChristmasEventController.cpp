@@ -17,6 +17,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/services/SettingsStore.h"
+#include "platform/services/Store.h"
 
 namespace game {
 namespace {
@@ -50,7 +51,18 @@ bool ChristmasPackController::HasPurchased() const
 
 void ChristmasPackController::InitPack()
 {
-    const auto* settings = GetEngine().Service<services::SettingsStore>();
+    engine::Engine& engine = GetEngine();
+    const auto* store = engine.Service<services::Store>();
+    if (store && store->IsInitialized()) {
+        if (engine::Text* old = oldPackPriceTxt.Get(); old && !oldpackSku.empty()) {
+            // An unknown product shows no crossed-out price.
+            old->text = OfferTime::LocalizedPrice(engine, oldpackSku).value_or("");
+        }
+        if (engine::Text* current = currPackPriceTxt.Get()) {
+            current->text = OfferTime::LocalizedPrice(engine, packSku).value_or(current->text);
+        }
+    }
+    const auto* settings = engine.Service<services::SettingsStore>();
     if (!settings || settings->GetInt(packSku, 0) == 0) {
         return;
     }

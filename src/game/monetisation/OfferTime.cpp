@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/services/SettingsStore.h"
+#include "platform/services/Store.h"
 
 namespace game::OfferTime {
 
@@ -88,6 +89,21 @@ void GrantPack(engine::Engine& engine, const PackContents& contents, float fromX
         store->AddItem(contents.itemIds[k], contents.itemAmounts[k]);
     }
     store->SaveData(true);
+}
+
+std::optional<std::string> LocalizedPrice(engine::Engine& engine, std::string_view productId)
+{
+    const auto* store = engine.Service<services::Store>();
+    if (!store || !store->IsInitialized() || productId.empty()) {
+        return std::nullopt;
+    }
+    const std::optional<services::StoreProduct> product = store->GetProduct(productId);
+    if (!product) {
+        return std::nullopt;
+    }
+    const std::string& text = product->metadata.localizedPriceString;
+    const auto first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 int PlayerClass(engine::Engine& engine)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,9 @@ double ReadStamp(engine::Engine& engine, std::string_view key, double defaultVal
 void WriteStamp(engine::Engine& engine, std::string_view key, double value);
 // The pack catalogue's lifetime of a store product, seconds; 0 when the catalogue does not hold it.
 double PackLifeTime(engine::Engine& engine, std::string_view productId);
+// The store's price text of a product, trimmed; nullopt before the store has initialised or when it does not
+// know the product (the popups then keep their own texts).
+std::optional<std::string> LocalizedPrice(engine::Engine& engine, std::string_view productId);
 // The player's spending class, 0 to 5; 0 without a classifier.
 int PlayerClass(engine::Engine& engine);
 // "2h 5m 9s", or "5m 9s" under one hour; a remaining time below 0 reads as 0.

@@ -25,6 +25,11 @@ void PackPanelController::Show(std::string pack)
     productId = packId;
     packLifeTime = OfferTime::PackLifeTime(engine, packId);
     packTimeStamp = OfferTime::ReadStamp(engine, "time_stamp_" + packId);
+    if (engine::Text* old = OldPriceText.Get(); old && !oldPackId.empty()) {
+        if (const std::optional<std::string> price = OfferTime::LocalizedPrice(engine, oldPackId)) {
+            old->text = *price;
+        }
+    }
     Open(UIType::SalePackPanel);
     if (engine::Text* text = countDownText.Get()) {
         text->GetObject().SetActive(packTimeStamp + packLifeTime - OfferTime::Now(engine) > 0.0);

@@ -187,6 +187,8 @@ void PacksLogicController::OnClickOpenPackPanel()
         LOG_WARNING << "No sale pack to open for class " << playerClass;
         return;
     }
+    // A sale level shows its slot's full price crossed out.
+    popup->oldPackId = index % 3 == 0 ? std::string() : PackId(index / 3 + 2 * playerClass - 2, 0);
     popup->Show(pack);
 }
 

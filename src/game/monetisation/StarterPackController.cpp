@@ -40,6 +40,11 @@ void StarterPackPanel::Show()
     if (packId == StarterPackController::kStarter90Id) {
         packLifeTime += OfferTime::PackLifeTime(engine, StarterPackController::kStarterId);
     }
+    if (engine::Text* old = OldPriceText.Get(); old && !oldPackId.empty()) {
+        if (const std::optional<std::string> price = OfferTime::LocalizedPrice(engine, oldPackId)) {
+            old->text = *price;
+        }
+    }
     Open(UIType::StarterPackPanel);
     m_readPending = true;
     if (engine::Text* text = countDownText.Get()) {
