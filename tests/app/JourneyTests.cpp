@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -492,3 +493,35 @@ TEST_F(Journey, AWinFliesItsRewardsInOnceAndAReloadedMenuPaysNothingMore)
 }
 
 }  // namespace
+
+// On an earlier save, the menu's shop sells a ruby pack through the store sheet: the rubies are credited
+// and the ledger in the data folder holds the transaction as confirmed.
+TEST_F(Journey, ARubyPackBoughtInTheMenusShopThroughTheStoreSheetAddsItsRubies)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayTheFirstLaunch());
+    GameRun run(DataDir(), {"Play"});
+    ASSERT_TRUE(run.StepUntil(
+        [&] {
+            const auto* menu = run.Engine().FindObjectOfType<game::MainMenuController>();
+            // Until the start sequence has lifted its tap blocker.
+            return run.SettledIn("MainMenu") && menu && !menu->IsCrediting() &&
+                   run.Engine().FindObject(game::MainMenuScene::kShopButton) && !run.Engine().FindObject("BlockLayer");
+        },
+        20.0));
+    game::DataController* store = game::DataController::Instance(run.Engine());
+    ASSERT_NE(store, nullptr);
+    const int rubies = store->Ruby();
+
+    ASSERT_TRUE(run.Tap(std::string(game::MainMenuScene::kShopButton)));
+    run.StepSeconds(0.5);
+    ASSERT_TRUE(run.Tap("BuyShopRubyPack_ruby1"));
+    ASSERT_TRUE(run.Tap("StoreSheetBuy"));
+    EXPECT_EQ(store->Ruby(), rubies + 50);
+    run.StepSeconds(2.0);
+    EXPECT_EQ(store->Ruby(), rubies + 50);
+    EXPECT_EQ(run.Engine().FindObject("StoreSheet"), nullptr);
+    std::ifstream ledger(DataDir() / "store_ledger.json");
+    std::stringstream text;
+    text << ledger.rdbuf();
+    EXPECT_NE(text.str().find("\"confirmed\""), std::string::npos) << text.str();
+}

@@ -17,6 +17,7 @@
 #include "game/menu/RubyPopups.h"
 #include "game/monetisation/AdsController.h"
 #include "game/monetisation/GamePlayBuyRuby.h"
+#include "game/monetisation/ShopController.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/RewardPopupTemplates.h"
 #include "platform/engine/Object.h"
@@ -420,9 +421,12 @@ TEST_F(RewardPopupTest, TooFewRubiesOpensTheRubyShopAndSpendsNothing)
     EXPECT_EQ(store->Ruby(), 3);
     EXPECT_EQ(store->Gold(), 500);
     EXPECT_TRUE(panel->IsOpen());
-    EXPECT_EQ(engine.FindObjectsOfType<game::GamePlayBuyRuby>().size(), 1u);
-    EXPECT_EQ(registry->GetCurrentUi(), UIType::BuyRubyPanel);
-    engine.FindObjectOfType<game::GamePlayBuyRuby>()->OnClickClose();
+    game::ShopController* shop = game::ShopController::Find(engine);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->IsOpen());
+    EXPECT_TRUE(shop->rubyPanel.IsAlive()) << "on the ruby tab";
+    EXPECT_EQ(registry->GetCurrentUi(), UIType::ShopPanel);
+    shop->OnClickClose();
     // Closing without paying is noted for the detail panel.
     PressBack();
     EXPECT_FALSE(panel->IsOpen());
@@ -438,14 +442,19 @@ TEST_F(RewardPopupTest, NeedRubiesLeadsToTheShopOncePerOpening)
     EXPECT_EQ(registry->StackLenght(), 0);
     panel->OnClickBuy();
     panel->OnClickBuy();
-    EXPECT_EQ(engine.FindObjectsOfType<game::GamePlayBuyRuby>().size(), 1u);
+    game::ShopController* shop = game::ShopController::Find(engine);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->IsOpen());
+    EXPECT_EQ(registry->Stack(), std::vector<UIType>{UIType::ShopPanel}) << "opened once";
     StepSeconds(0.3f);
     EXPECT_FALSE(panel->panel.Get()->ActiveSelf());
-    engine.FindObjectOfType<game::GamePlayBuyRuby>()->OnClickClose();
-    StepSeconds(0.1f);
+    shop->OnClickClose();
+    StepSeconds(0.2f);
+    EXPECT_FALSE(shop->shopPanel.Get()->ActiveSelf());
     panel->Init(4);
     panel->OnClickBuy();
-    EXPECT_EQ(engine.FindObjectsOfType<game::GamePlayBuyRuby>().size(), 1u);
+    EXPECT_TRUE(shop->IsOpen());
+    EXPECT_EQ(registry->Stack(), std::vector<UIType>{UIType::ShopPanel});
 }
 
 TEST(NewRestaurantRewardTest, EachChapterPaysItsRow)

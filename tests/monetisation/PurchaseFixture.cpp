@@ -38,6 +38,14 @@ void PurchaseFixture::UseLocalStore()
     StepFrames(1);
 }
 
+void PurchaseFixture::UseShippedCatalogue()
+{
+    const services::Files shipped(dataDir.Path(), services::Files::DefaultResourcesRoot());
+    auto fake = std::make_unique<FakeStore>(services::StoreCatalogue::Load(shipped));
+    m_fake = fake.get();
+    engine.Services().Add<services::Store>(std::move(fake));
+}
+
 game::PanlarkIAPButton& PurchaseFixture::AddRubyButton(std::string name, std::string_view productId, int rubies)
 {
     engine::Object* canvas = MakeCanvas(engine, name + "Canvas");

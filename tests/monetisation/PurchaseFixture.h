@@ -25,6 +25,8 @@ protected:
     game::PanlarkIAPButton& AddRubyButton(std::string name, std::string_view productId, int rubies);
     // Replaces the store by the machine's own over the test's data folder, with the fake's catalogue.
     void UseLocalStore();
+    // The fake store sells what the game ships in its catalogue.
+    void UseShippedCatalogue();
 
     game::DataController& Store() { return *m_store; }
     FakeStore& Fake() { return *m_fake; }

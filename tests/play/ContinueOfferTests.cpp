@@ -383,6 +383,25 @@ TEST_F(ContinueOfferTest, ClosingEachOfferWalksOnToTheFreeRubies)
     ExpectClosed();
 }
 
+TEST_F(ContinueOfferTest, ClosingTheShopAfterGainingRubiesEndsTheOfferChain)
+{
+    store->SetRuby(39);
+    BuildLevel();
+    store->ClaimFree(kAddSeconds);
+    BuyOrWatchAdsItemPanel& offer = Open(kAddSeconds);
+    Tap(OfferPartNames::kBuyItem);
+    ASSERT_NE(engine.FindObject("ShopBoxBackdrop"), nullptr);
+    // What a ruby pack's grant does.
+    store->SetRuby(store->Ruby() + 50);
+    Tap("ShopClose");
+    StepSeconds(0.3f);
+    EXPECT_FALSE(FreeRubyPanelController::Find(engine)->IsOpen());
+    EXPECT_EQ(engine.FindObject("ShopBoxBackdrop"), nullptr);
+    ASSERT_EQ(Offer(), &offer);
+    Tap(OfferPartNames::kBuyItem);
+    EXPECT_EQ(Flow().bonusTime, 30);
+}
+
 TEST_F(ContinueOfferTest, AStarterPurchaseInALevelIsGrantedOnceWithoutMovingTheChain)
 {
     auto fake = std::make_unique<tests::FakeStore>(std::vector<services::StoreCatalogueEntry>{

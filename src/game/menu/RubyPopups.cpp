@@ -52,7 +52,7 @@ void SetShown(const engine::WeakRef<engine::Object>& object, bool shown)
 bool OpenRubyShop(engine::Engine& engine, engine::Object* parent)
 {
     if (ShopController* shop = ShopController::Find(engine)) {
-        shop->OnClickRubyPanel();
+        shop->OpenShopPanel(ShopController::kRubyTab);
         return true;
     }
     // The menu has no shop of its own yet: the levels' ruby pack popup stands in for its ruby tab.

@@ -5,7 +5,8 @@
 
 #include "game/core/UIController.h"
 #include "game/data/PlayerClassifyController.h"
-#include "game/monetisation/PurchaseStandIn.h"
+#include "game/data/DataController.h"
+#include "game/data/FirebaseServiceController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -44,14 +45,6 @@ void GamePlayBuyRuby::Start()
     }
 }
 
-void GamePlayBuyRuby::OnClickBuyPack(int pack)
-{
-    if (m_closing) {
-        return;
-    }
-    PurchaseStandIn::Purchase(GetEngine(), "ruby_pack_" + std::to_string(pack) + "_class_" + std::to_string(m_shownClass));
-}
-
 void GamePlayBuyRuby::OnHide()
 {
     if (m_closing) {
@@ -62,6 +55,27 @@ void GamePlayBuyRuby::OnHide()
         registry->PopUiOutStack();
     }
     GetObject().Destroy();
+}
+
+void BuyRubyBtnController::OnClick()
+{
+    engine::Engine& engine = GetEngine();
+    DataController* store = DataController::Instance(engine);
+    if (!store) {
+        LOG_ERROR << "The progress store is gone; " << rubyAmount << " bought rubies are not credited";
+        return;
+    }
+    store->SetRuby(store->Ruby() + rubyAmount);
+    store->SaveData(true);
+    FirebaseServiceController::TrackingEarnRuby(engine, "buy_IAP", rubyAmount);
+    // Closed at the end of the frame, after the purchase button's own bookkeeping.
+    engine::Object* root = rootPanel.Get();
+    GamePlayBuyRuby* popup = root ? root->GetComponentInChildren<GamePlayBuyRuby>(true) : nullptr;
+    if (popup) {
+        popup->OnHide();
+    } else if (root) {
+        root->Destroy();
+    }
 }
 
 }  // namespace game

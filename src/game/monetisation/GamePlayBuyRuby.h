@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/core/UIView.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/Trackable.h"
 
 namespace engine {
@@ -16,7 +17,8 @@ class Text;
 namespace game {
 
 // The in-level ruby pack popup. Its creator registers it as UIBuyRuby (41). When it starts it shows the
-// first-pack and second-pack variants of the player's spending class; its buttons are store purchases.
+// first-pack and second-pack variants of the player's spending class; each holds a store purchase button whose
+// completion is bound to a BuyRubyBtnController.
 class GamePlayBuyRuby : public UIView {
 public:
     static constexpr std::string_view kTemplateName = "GamePlayBuyRuby";
@@ -29,7 +31,6 @@ public:
     // Creates the popup from its template under `parent` and registers it as UIBuyRuby; null when unknown.
     static GamePlayBuyRuby* Spawn(engine::Engine& engine, std::string_view templateName, engine::Object& parent);
 
-    void OnClickBuyPack(int pack);
     // The back key: pops the panel stack and destroys the popup.
     void OnHide() override;
     void OnClickClose() { OnHide(); }
@@ -42,6 +43,15 @@ protected:
 private:
     int m_shownClass = -1;
     bool m_closing = false;
+};
+
+// A pack of the in-level ruby popup: credits its rubies, saves and closes the popup as its back key does.
+class BuyRubyBtnController : public engine::Component {
+public:
+    int rubyAmount = 0;
+    engine::WeakRef<engine::Object> rootPanel;
+
+    void OnClick();
 };
 
 }  // namespace game

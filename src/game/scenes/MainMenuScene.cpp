@@ -4,18 +4,21 @@
 
 #include "game/core/QuitPanelController.h"
 #include "game/menu/MainMenuController.h"
+#include "game/monetisation/ShopController.h"
 #include "game/scenes/ItemMessagePanelTemplate.h"
 #include "game/scenes/MainMenuLevelButtonTemplate.h"
 #include "game/scenes/MenuPopupTemplates.h"
 #include "game/scenes/OfferPopupTemplates.h"
 #include "game/scenes/QuitPanelTemplate.h"
 #include "game/scenes/RewardPopupTemplates.h"
+#include "game/scenes/ShopTemplates.h"
 #include "game/scenes/StoreTemplates.h"
 #include "game/scenes/UiKit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/graphics/Sprite.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectMask.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -42,6 +45,9 @@ constexpr engine::Color kXpBack = engine::Color::Hex(0x1B1B2F, 0.8f);
 constexpr engine::Color kXpFill = engine::Color::Hex(0x8AC926);
 constexpr engine::Color kBadgeFill = engine::Color::Hex(0xE9C46A);
 constexpr int kFlyInSortOrder = 50;
+// At the right end of the bar, past the energy counter.
+constexpr engine::Vec2 kShopButtonPosition{592.0f, 0.0f};
+constexpr engine::Vec2 kShopButtonSize{52.0f, 52.0f};
 
 constexpr engine::Vec2 kTitlePosition{0.0f, 228.0f};
 constexpr engine::Vec2 kTitleSize{900.0f, 80.0f};
@@ -156,6 +162,10 @@ void MainMenuScene::Build(engine::Scene& scene)
     controller->levelUpTemplate = std::string(MenuPopupTemplates::kLevelUpPanel);
     RewardPopupTemplates::Place(*overlay);
     OfferPopupTemplates::Build(*overlay, offerButtons);
+    ShopController* shop = ShopTemplates::Place(*overlay);
+    engine::Button* shopButton = UiKit::MakeButton(*canvas->Find("HudBar"), std::string(kShopButton),
+                                                   kShopButtonPosition, kShopButtonSize, "\xF0\x9F\x9B\x92");
+    shopButton->onClick.AddListener(*shop, [shop] { shop->OpenShopPanel(ShopController::kRubyTab); });
     engine.Instantiate(ItemMessagePanelTemplate::kName, canvas);
     engine::Object* quit = engine.Instantiate(QuitPanelTemplate::kName, canvas);
     controller->uiQuitPanel = quit ? quit->GetComponent<QuitPanelController>() : nullptr;

@@ -5,11 +5,13 @@
 #include "game/core/ItemMessagePanel.h"
 #include "game/monetisation/FreeRubyPanelController.h"
 #include "game/monetisation/GamePlayBuyRuby.h"
+#include "game/monetisation/PanlarkIAPButton.h"
 #include "game/monetisation/ShopController.h"
 #include "game/play/continue/BuyOrWatchAdsItemPanel.h"
 #include "game/play/continue/EndGameItemPanel.h"
 #include "game/scenes/ItemMessagePanelTemplate.h"
 #include "game/scenes/OfferPopupTemplates.h"
+#include "game/scenes/ShopTemplates.h"
 #include "game/scenes/StoreTemplates.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/level/LevelSceneContext.h"
@@ -161,7 +163,14 @@ void BuildBuyRubyPopup(engine::Object& root)
             engine::Button* buy =
                 UiKit::MakeButton(*variant, "BuyRubyPack" + std::to_string(pack + 1), {0.0f, -100.0f},
                                   {220.0f, 76.0f}, Tr(root, "gp_buy"));
-            buy->onClick.AddListener(*popup, [popup, pack] { popup->OnClickBuyPack(pack); });
+            auto* purchase = buy->GetObject().AddComponent<PanlarkIAPButton>();
+            purchase->productId =
+                "com.pellbright.morvabell.levelruby" + std::to_string(pack + 1) + "_c" + std::to_string(cls);
+            purchase->priceRichText = UiKit::ButtonLabel(*buy);
+            auto* grant = buy->GetObject().AddComponent<BuyRubyBtnController>();
+            grant->rubyAmount = kRubies[pack][cls];
+            grant->rootPanel = &root;
+            purchase->onPurchaseComplete.AddListener(*grant, [grant](const services::StoreProduct&) { grant->OnClick(); });
             auto& slots = pack == 0 ? popup->firstPacks : popup->secondPacks;
             slots[static_cast<std::size_t>(cls)] = variant;
         }
@@ -225,16 +234,6 @@ ChainPopup<Popup> BuildChainPopup(engine::Object& canvas, std::string name, std:
     return {popup, panel.body, buy};
 }
 
-template <typename Popup>
-Popup* BuildStorePopup(engine::Object& canvas, std::string name, std::string_view titleKey, const char* glyph,
-                       std::string productId)
-{
-    ChainPopup<Popup> built = BuildChainPopup<Popup>(canvas, std::move(name), titleKey, glyph, std::move(productId));
-    Popup* popup = built.popup;
-    OfferPopup::AttachPurchaseButton(*built.buy, *popup);
-    return popup;
-}
-
 bool SceneHasToast(const engine::Scene& scene)
 {
     for (const auto& object : scene.RootObjects()) {
@@ -273,10 +272,7 @@ void BuildOfferParts(LevelSceneContext& context)
     canvas->CreateChild(std::string(OfferPartNames::kLauncher))->AddComponent<EndGameItemPanel>();
 
     OfferPopupTemplates::Build(*canvas, nullptr);
-    auto* shop = BuildStorePopup<ShopController>(*canvas, "Shop", "gp_shop_ruby", kRubyGlyph, "shop_ruby_pack");
-    if (engine::Text* title = shop->titleText.Get()) {
-        shop->rubyTab = &title->GetObject();
-    }
+    ShopTemplates::Place(*canvas);
     // The free-ruby popup pays with a video, not the store.
     ChainPopup<FreeRubyPanelController> freeRuby =
         BuildChainPopup<FreeRubyPanelController>(*canvas, "FreeRuby", "gp_free_ruby", kRubyGlyph, "free_ruby");
