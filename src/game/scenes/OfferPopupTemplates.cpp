@@ -288,6 +288,20 @@ void BuildVideoGiftButtons(engine::Object& canvas, engine::Object& menuButtons)
 
 }  // namespace
 
+void OfferPopupTemplates::BuildShopVideoTile(engine::Object& tile, const std::string& buttonName)
+{
+    engine::Button* watch = UiKit::MakeButton(tile, buttonName, {0.0f, -108.0f}, {168.0f, 62.0f}, "");
+    auto* video = watch->GetObject().AddComponent<ShopVideoController>();
+    video->watchBtn = watch;
+    video->statusText = UiKit::ButtonLabel(*watch);
+    engine::Text* badge = UiKit::MakeLabel(tile, buttonName + "Badge", {80.0f, 110.0f}, {44.0f, 44.0f}, "!",
+                                           UiKit::kBodyFontSize, UiKit::kAlertButtonFill);
+    badge->bold = true;
+    badge->GetObject().SetActive(false);
+    video->notification = &badge->GetObject();
+    watch->onClick.AddListener(*video, [video] { video->OnClickClaim(); });
+}
+
 void OfferPopupTemplates::Register(engine::Engine& engine)
 {
     engine::TemplateRegistry& templates = engine.Templates();

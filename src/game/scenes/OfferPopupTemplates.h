@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace engine {
 class Engine;
 class Object;
@@ -13,6 +15,8 @@ namespace game {
 namespace OfferPopupTemplates {
 
 void Build(engine::Object& canvas, engine::Object* menuButtons);
+// Puts the shop's ruby-video tile in `tile`: its watch button (named `buttonName`), its status and its badge.
+void BuildShopVideoTile(engine::Object& tile, const std::string& buttonName);
 // The templates of the popups made on demand: the no-ads popup and the free-gold popup.
 void Register(engine::Engine& engine);
 

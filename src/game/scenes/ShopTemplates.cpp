@@ -1,3 +1,4 @@
+#include "game/scenes/OfferPopupTemplates.h"
 #include "game/scenes/ShopTemplates.h"
 
 #include <array>
@@ -208,6 +209,7 @@ void BuildRubyPanel(engine::Object& root)
     UiKit::MakeLabel(*video, "Title", {0.0f, -20.0f}, {210.0f, 50.0f}, UiKit::Localize(root.GetEngine(), "shop_free_rubies"),
                      UiKit::kHeadingFontSize - 12);
     panel.videoAdsItem = video;
+    OfferPopupTemplates::BuildShopVideoTile(*video, "ShopWatchVideo");
     engine::Object* last = MakeTile(root, "ShopLastItem", x);
     MakeEmoji(*last, "Icon", {0.0f, 70.0f}, {110.0f, 110.0f}, kRubyEmoji);
     engine::Button* more = UiKit::MakeButton(*last, std::string(ShopTemplates::kMoreButton), {0.0f, -60.0f},
