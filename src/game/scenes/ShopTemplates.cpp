@@ -1,4 +1,3 @@
-#include "game/scenes/OfferPopupTemplates.h"
 #include "game/scenes/ShopTemplates.h"
 
 #include <array>
@@ -9,6 +8,7 @@
 #include "game/monetisation/PanlarkIAPButton.h"
 #include "game/monetisation/ShopController.h"
 #include "game/play/boosters/BoosterCommon.h"
+#include "game/scenes/OfferPopupTemplates.h"
 #include "game/scenes/StoreTemplates.h"
 #include "game/scenes/UiKit.h"
 #include "platform/engine/Engine.h"
