@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "game/data/LevelDataController.h"
 #include "game/monetisation/ChallengePackController.h"
 #include "game/monetisation/StarterPackController.h"
 #include "monetisation/OfferFixture.h"
@@ -55,6 +56,28 @@ TEST_F(OfferWindowTest, StarterOfferRunsItsEightyThenNinetyPercentWindow)
         EXPECT_TRUE(Active(row.ninety ? "StarterPack90Box" : "StarterPackBox"));
         Clock().Advance(-row.later);
     }
+}
+
+TEST_F(OfferWindowTest, TheSecondWinOfLevelSixStartsTheOfferWithTheEightyPercentPopup)
+{
+    for (int level = 1; level <= 6; ++level) {
+        store->SetLevelState(1, level, 1);
+    }
+    LevelDataController* catalogue = LevelDataController::Instance(engine);
+    ASSERT_NE(catalogue, nullptr);
+    LevelData passed;
+    passed.chapter = 1;
+    passed.id = 6;
+    passed.experiences = {10, 20, 30};
+    catalogue->SetCurrentLevel(1, 6);
+    catalogue->lastestPassedLevel = passed;
+    LoadMenu();
+    StepSeconds(3.0f);
+    ASSERT_EQ(store->GetLevelState(1, 6), 2);
+    // The menu writes the start right after opening the popup; the popup reads it in its first frame.
+    EXPECT_EQ(Settings().GetFloat(StarterPackController::STARTER_PACK_HASH), static_cast<float>(TimeBaseNow()));
+    EXPECT_TRUE(Active("StarterPackBox"));
+    EXPECT_EQ(TextOf("StarterPackCountdown"), "Sale time left:24h 0m 0s");
 }
 
 TEST_F(OfferWindowTest, StarterCountdownsShowTheTimeLeftOfTheWindow)
