@@ -38,6 +38,7 @@ std::string Options::Usage()
            "  --scene NAME         start in this scene instead of the first one\n"
            "  --frames N           stop after N frames (headless default: 600)\n"
            "  --seconds S          stop after S seconds of game time\n"
+           "  --clock T            start the wall clock at T (seconds since 1970, UTC); it moves with the frames\n"
            "  --screenshot FILE    write the last frame as a PNG file\n"
            "  --tap NAME           tap the object NAME once it exists (repeatable, in order, one a frame)\n"
            "  --bot                play --level with the level bot (headless) and print its result as one JSON line\n"
@@ -126,6 +127,16 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
                 return false;
             }
             out.frames = frames;
+        } else if (name == "--clock") {
+            std::uint64_t clock = 0;
+            if (!takeValue(value)) {
+                return false;
+            }
+            if (!ParseCount(value, clock)) {
+                error = "--clock needs whole seconds since 1970, not '" + value + "'";
+                return false;
+            }
+            out.clock = static_cast<double>(clock);
         } else if (name == "--seconds") {
             double seconds = 0.0;
             if (!takeValue(value)) {

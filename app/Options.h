@@ -21,6 +21,8 @@ struct Options {
     std::optional<double> seconds;
     std::optional<std::filesystem::path> screenshot;
     std::vector<std::string> taps;
+    // --clock: the wall clock's start, seconds since 1970 (UTC); it then moves with the frames.
+    std::optional<double> clock;
     bool help = false;
 
     // A level by restaurant (chapter) and level id, as "C-L" on the command line.

@@ -22,7 +22,8 @@
 
 namespace app {
 
-void PlatformServices::Register(engine::Engine& engine, const std::filesystem::path& dataDirectory, FrontEnd frontEnd)
+void PlatformServices::Register(engine::Engine& engine, const std::filesystem::path& dataDirectory, FrontEnd frontEnd,
+                                std::optional<double> fixedClock)
 {
     engine::ServiceRegistry& registry = engine.Services();
     const bool headless = frontEnd == FrontEnd::Headless;
@@ -46,7 +47,11 @@ void PlatformServices::Register(engine::Engine& engine, const std::filesystem::p
     registry.Add<services::BackEnd>(std::make_unique<services::LocalBackEnd>(filesRef, settings, reachable, recorder));
     registry.Add<services::Attribution>(std::make_unique<services::LocalAttribution>(recorder));
     // Dates and "now" of the game logic come from here, never from the system clock directly.
-    registry.Add<services::WallClock>(std::make_unique<services::SystemWallClock>());
+    if (fixedClock) {
+        registry.Add<services::WallClock>(std::make_unique<services::FakeWallClock>(*fixedClock));
+    } else {
+        registry.Add<services::WallClock>(std::make_unique<services::SystemWallClock>());
+    }
     // Reminders are recorded in the data folder; the desktop shows none.
     registry.Add<services::NotificationService>(std::make_unique<services::NotificationFileService>(
         filesRef, [&engine] { return engine.Service<services::WallClock>(); }));

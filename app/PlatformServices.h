@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
 namespace engine {
 class Engine;
@@ -16,7 +17,9 @@ enum class FrontEnd { Headless, Window };
 // Settings are flushed at the end of every frame and HTTP answers delivered before every frame.
 class PlatformServices {
 public:
-    static void Register(engine::Engine& engine, const std::filesystem::path& dataDirectory, FrontEnd frontEnd);
+    // With `fixedClock` (seconds since 1970, UTC) the wall clock stands at that moment until the caller moves it.
+    static void Register(engine::Engine& engine, const std::filesystem::path& dataDirectory, FrontEnd frontEnd,
+                         std::optional<double> fixedClock = std::nullopt);
 };
 
 }  // namespace app

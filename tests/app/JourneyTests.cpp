@@ -230,6 +230,8 @@ public:
     }
 
 private:
+    static constexpr double kMidMarch2027 = 1'805'112'000.0;
+
     static app::Options MakeOptions(const std::filesystem::path& dataDir, std::vector<std::string> taps,
                                     std::optional<std::string> scene)
     {
@@ -238,6 +240,8 @@ private:
         options.dataDir = dataDir;
         options.taps = std::move(taps);
         options.scene = std::move(scene);
+        // A fixed day out of every seasonal window, so what the menu opens does not depend on the date.
+        options.clock = kMidMarch2027;
         return options;
     }
 

@@ -43,6 +43,7 @@ TEST(OptionsTest, ReadsEveryOption)
              o.frames = 30;
          })},
         {{"--help"}, With([](Options& o) { o.help = true; })},
+        {{"--clock", "1805112000"}, With([](Options& o) { o.clock = 1805112000.0; })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -68,6 +69,7 @@ TEST(OptionsTest, RefusesBadArgumentsWithAMessage)
         {{"--seconds", "nan"}, "--seconds"},
         {{"--seconds", "0"}, "--seconds"},
         {{"--seed", "abc"}, "--seed"},
+        {{"--clock", "-5"}, "--clock"},
         {{"--headless=yes"}, "takes no value"},
         {{"--tap", ""}, "--tap"},
     };

@@ -24,6 +24,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/services/OverlayAdProvider.h"
+#include "support/FakeStore.h"
 
 namespace game {
 namespace {
@@ -38,6 +39,11 @@ constexpr std::string_view kItems = R"({"items":[
  {"id":100200,"itemName":"Add_Seconds","unlock":"1_1","cost":15},
  {"id":100300,"itemName":"Second_Chance","unlock":"1_1","cost":15}]})";
 
+// The starter offer's two windows of a day each.
+constexpr std::string_view kPacks = R"({"packs":[
+ {"id":"com.pellbright.morvabell.starterpack","lifeTime":86400},
+ {"id":"com.pellbright.morvabell.starterpack90","lifeTime":86400}]})";
+
 // The continue offer of a level scene: the offer parts on a panel canvas, a level flow that does not run a
 // level (its continue operations are the real ones), a panel registry, the ad broker and the ad stand-in.
 class ContinueOfferTest : public tests::StoreFixture {
@@ -45,6 +51,7 @@ protected:
     ContinueOfferTest()
     {
         WriteResource("item_config", kItems);
+        WriteResource("iap_packs", kPacks);
         auto provider = std::make_unique<services::OverlayAdProvider>(engine);
         provider->SetVideoSeconds(1.0f);
         ads = provider.get();
@@ -97,6 +104,15 @@ protected:
     }
 
     bool Shown(const engine::WeakRef<engine::Object>& object) { return object.Get() && object.Get()->ActiveSelf(); }
+
+    // The menu started the starter offer (level 1-6 passed twice) just now.
+    void StartStarterOffer()
+    {
+        store->SetLevelState(1, 6, 2);
+        Settings().SetFloat(StarterPackController::STARTER_PACK_HASH, static_cast<float>(TimeBaseNow()));
+    }
+    // A challenge or unlock-restaurant offer that started just now.
+    void StartPack(std::string_view key) { Settings().SetInt(key, static_cast<int>(TimeBaseNow())); }
 
     int AdsShown() { return static_cast<int>(BackEnd().Recorder().Find(services::AnalyticsRecord::Kind::Event, "ads_show").size()); }
 
@@ -300,14 +316,13 @@ TEST_F(ContinueOfferTest, TooFewRubiesWalkTheOfferChain)
         const char* opened;
     };
     const Case cases[] = {
-        {"starter offer", [this] { store->SetLevelState(1, 6, 1); }, "StarterPack"},
-        {"challenge pack", [this] { ChallengePackController::Find(engine)->StartChallengePack(); },
+        {"starter offer", [this] { StartStarterOffer(); }, "StarterPack"},
+        {"challenge pack", [this] { StartPack(ChallengePackController::TIMESTAMP_CHALLENGE_PACK); }, "ChallengePack"},
+        {"unlock-restaurant pack", [this] { StartPack(ChallengePackController::TIMESTAMP_UNLOCK_RES_PACK); },
          "ChallengePack"},
-        {"unlock-restaurant pack",
-         [this] { ChallengePackController::Find(engine)->StartUnlockResPack(); }, "ChallengePack"},
         {"expired packs: the shop",
          [this] {
-             ChallengePackController::Find(engine)->StartChallengePack();
+             StartPack(ChallengePackController::TIMESTAMP_CHALLENGE_PACK);
              Clock().Advance(ChallengePackController::kChallengeSeconds + 1.0);
          },
          "Shop"},
@@ -315,13 +330,14 @@ TEST_F(ContinueOfferTest, TooFewRubiesWalkTheOfferChain)
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        Settings().SetString(ChallengePackController::kChallengeStartKey, "");
-        Settings().SetString(ChallengePackController::kUnlockResStartKey, "");
+        Settings().SetInt(ChallengePackController::TIMESTAMP_CHALLENGE_PACK, ChallengePackController::kNoOffer);
+        Settings().SetInt(ChallengePackController::TIMESTAMP_UNLOCK_RES_PACK, ChallengePackController::kNoOffer);
+        Settings().SetFloat(StarterPackController::STARTER_PACK_HASH, 0.0f);
         store->SetLevelState(1, 6, 0);
+        row.arrange();
         BuildLevel();
         store->ClaimFree(kAddSeconds);
         store->SetRuby(39);
-        row.arrange();
         BuyOrWatchAdsItemPanel& offer = Open(kAddSeconds);
         Tap(OfferPartNames::kBuyItem);
         EXPECT_EQ(store->Ruby(), 39);
@@ -334,13 +350,13 @@ TEST_F(ContinueOfferTest, TooFewRubiesWalkTheOfferChain)
 
 TEST_F(ContinueOfferTest, ClosingEachOfferWalksOnToTheFreeRubies)
 {
-    store->SetLevelState(1, 6, 1);
+    StartStarterOffer();
     store->SetLevelState(1, 2, 1);
     // The shop takes the balance when the scene is set up.
     store->SetRuby(39);
+    StartPack(ChallengePackController::TIMESTAMP_CHALLENGE_PACK);
+    StartPack(ChallengePackController::TIMESTAMP_UNLOCK_RES_PACK);
     BuildLevel();
-    ChallengePackController::Find(engine)->StartChallengePack();
-    ChallengePackController::Find(engine)->StartUnlockResPack();
     store->ClaimFree(kAddSeconds);
     BuyOrWatchAdsItemPanel& offer = Open(kAddSeconds);
     Tap(OfferPartNames::kBuyItem);
@@ -386,17 +402,39 @@ TEST_F(ContinueOfferTest, ClosingTheShopAfterGainingRubiesEndsTheOfferChain)
     EXPECT_EQ(Flow().bonusTime, 30);
 }
 
-TEST_F(ContinueOfferTest, StorePurchasesAreRefusedWithAToast)
+TEST_F(ContinueOfferTest, AStarterPurchaseInALevelIsGrantedOnceWithoutMovingTheChain)
 {
-    store->SetLevelState(1, 6, 1);
+    auto fake = std::make_unique<tests::FakeStore>(std::vector<services::StoreCatalogueEntry>{
+        {"com.pellbright.morvabell.starterpack", "Starter pack", "", " $1.99 ", "1.99"}});
+    tests::FakeStore* storeDouble = fake.get();
+    engine.Services().Add<services::Store>(std::move(fake));
+    engine.AddFrameHook(engine::FramePhase::BeforeUpdate, [this] {
+        if (auto* service = engine.Service<services::Store>()) {
+            service->Update();
+        }
+    });
+    // A store that delivers each completion twice.
+    storeDouble->SetAnswersTwice(true);
+    StartStarterOffer();
     BuildLevel();
     store->ClaimFree(kAddSeconds);
-    Open(kAddSeconds);
+    BuyOrWatchAdsItemPanel& offer = Open(kAddSeconds);
     Tap(OfferPartNames::kBuyItem);
     Tap("StarterPackBuy");
-    EXPECT_NE(engine.FindObject("MessageBox"), nullptr);
-    EXPECT_TRUE(StarterPackController::Find(engine)->IsOpen());
-    EXPECT_EQ(store->Ruby(), 0);
+    StepFrames(3);
+    EXPECT_EQ(store->Ruby(), 200);
+    EXPECT_TRUE(store->IsUnlimitedEnergy());
+    for (int itemId : {100000, kAddCustomers, kAddSeconds, kSecondChance}) {
+        SCOPED_TRACE(itemId);
+        EXPECT_EQ(store->GetItemQuantity(itemId), 3);
+    }
+    EXPECT_EQ(Settings().GetInt(StarterPackController::kBoughtKey), 1);
+    EXPECT_EQ(storeDouble->Confirmed().size(), 1u);
+    EXPECT_FALSE(StarterPackController::Find(engine)->IsOpen());
+    EXPECT_FALSE(StarterPackController::Find(engine)->CanDisplayPack());
+    // Bought, not refused: the chain stays where it was and the continue offer waits.
+    EXPECT_EQ(engine.FindObject("ChallengePackBoxBackdrop"), nullptr);
+    EXPECT_EQ(Offer(), &offer);
 }
 
 TEST_F(ContinueOfferTest, RubyPackPopupShowsThePlayersClassAndClosesOnBack)

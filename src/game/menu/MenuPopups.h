@@ -34,8 +34,8 @@ public:
     virtual void PassiveSocialLogin() {}
 };
 
-// What the menu has today: the starter offer, the booster unlock popup and the restaurant detail panel when
-// the scene holds them.
+// What the menu has today: the starter and no-ads offers, the booster unlock popup and the restaurant detail
+// panel when the scene holds them.
 class SceneMenuPopups : public MenuPopups {
 public:
     explicit SceneMenuPopups(engine::Engine& engine) : m_engine(engine) {}
@@ -45,6 +45,7 @@ public:
     bool TryOpenStarterPack() override;
     // The booster unlock popup on the menu's overlay.
     bool TryOpenBoosterUnlock(int boosterId) override;
+    bool TryOpenNoAdsOffer() override;
 
 private:
     engine::Engine& m_engine;

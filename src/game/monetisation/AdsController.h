@@ -76,6 +76,8 @@ public:
                          std::function<void()> onAdClosed);
     // Counts one view (count + 1, last view = now), sends "ads_viewed" and saves the bookkeeping file.
     void OnWatchAdsCompleted(std::string_view adsName);
+    // The quota and cooldown of a placement: its own entry, else "default", else the record defaults.
+    AdsSetting GetAdsSettingByName(std::string_view adsName) const { return SettingFor(adsName); }
     // Sets the placement's count to 0 without saving.
     void ResetAdsCount(std::string_view adsName);
     // The interstitial gate for the current chapter and level id; type 0 pause, 1 win, 2 fail.

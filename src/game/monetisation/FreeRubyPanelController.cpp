@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/services/Device.h"
 
@@ -41,6 +42,12 @@ void FreeRubyPanelController::OnClickWatchAds()
 {
     if (!IsOpen() || m_watching) {
         return;
+    }
+    if (engine::Button* button = videoRewardBtn.Get()) {
+        if (!button->interactable) {
+            return;
+        }
+        button->interactable = false;
     }
     AdsController* ads = AdsController::Instance(GetEngine());
     if (!ads || !ads->IsRewardVideoAdsReady()) {

@@ -6,6 +6,7 @@
 #include "game/monetisation/OfferPopup.h"
 
 namespace engine {
+class Button;
 class Engine;
 class Text;
 }  // namespace engine
@@ -21,6 +22,8 @@ public:
 
     std::string adsName{kDefaultPlacement};
     engine::WeakRef<engine::Text> rewardText;
+    // Off after its first tap, for the rest of the scene.
+    engine::WeakRef<engine::Button> videoRewardBtn;
 
     static FreeRubyPanelController* Find(engine::Engine& engine);
 

@@ -2,10 +2,12 @@
 
 #include "game/core/AudioController.h"
 #include "game/core/UIController.h"
-#include "game/monetisation/PurchaseStandIn.h"
+#include "game/monetisation/PanlarkIAPButton.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/anim/Animator.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Text.h"
 
 namespace game {
 
@@ -20,6 +22,9 @@ void OfferPopup::Open(UIType uiType)
     engine::Object* shown = panel.Get();
     if (!shown || IsOpen()) {
         return;
+    }
+    if (PanlarkIAPButton* purchase = purchaseButton.Get()) {
+        purchase->productId = productId;
     }
     shown->SetActive(true);
     // Opened over the continue offer (made later in the scene), so it must come to the front.
@@ -45,6 +50,15 @@ void OfferPopup::OnClickClose()
     if (!IsOpen()) {
         return;
     }
+    ClosePanel();
+    OnClosedByButton();
+}
+
+void OfferPopup::ClosePanel()
+{
+    if (!IsOpen()) {
+        return;
+    }
     panel.Get()->SetActive(false);
     if (m_openedAs != UIType::none) {
         if (UIController* registry = UIController::Instance(GetEngine()); registry && registry->GetCurrentUi() == m_openedAs) {
@@ -52,17 +66,22 @@ void OfferPopup::OnClickClose()
         }
     }
     m_openedAs = UIType::none;
-    OnClosedByButton();
 }
 
-void OfferPopup::OnClickBuy()
+PanlarkIAPButton& OfferPopup::AttachPurchaseButton(engine::Button& buy, OfferPopup& popup, engine::Text* priceText)
 {
-    if (!IsOpen()) {
-        return;
-    }
-    if (PurchaseStandIn::Purchase(GetEngine(), productId)) {
-        OnPurchased();
-    }
+    auto* purchase = buy.GetObject().AddComponent<PanlarkIAPButton>();
+    purchase->productId = popup.productId;
+    purchase->priceRichText = priceText;
+    OfferPopup* target = &popup;
+    // Bound first, so the grant is saved before the button's own bookkeeping and the confirmation.
+    purchase->onPurchaseComplete.AddListener(popup, [target](const services::StoreProduct& product) {
+        if (product.definitionId == target->productId) {
+            target->OnPurchased();
+        }
+    });
+    popup.purchaseButton = purchase;
+    return *purchase;
 }
 
 }  // namespace game

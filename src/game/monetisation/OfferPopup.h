@@ -9,14 +9,17 @@
 #include "platform/engine/Trackable.h"
 
 namespace engine {
+class Button;
 class Object;
 class Text;
 }  // namespace engine
 
 namespace game {
 
+class PanlarkIAPButton;
+
 // What the offer popups share: a panel object (`panel`) shown by Open and hidden by the close button or the
-// back key, a store purchase button and, while the continue offer is open, a hand-over to its purchase-offer
+// back key, a store purchase button (whose completed purchase runs the popup's grant) and, while the continue offer is open, a hand-over to its purchase-offer
 // chain when the popup is closed with its close button. The popup's kind is pushed on the panel stack when it
 // opens and popped when it closes. Presses while it is closed do nothing.
 class OfferPopup : public UIView {
@@ -26,18 +29,24 @@ public:
     std::string popUpClip;
     // The product the buy button asks the store for.
     std::string productId;
+    engine::WeakRef<PanlarkIAPButton> purchaseButton;
+
+    // Makes `buy` the popup's store purchase button: its completed purchase runs the popup's grant.
+    static PanlarkIAPButton& AttachPurchaseButton(engine::Button& buy, OfferPopup& popup,
+                                                  engine::Text* priceText = nullptr);
 
     void OnHide() override { OnClickClose(); }
     void OnClickClose();
-    void OnClickBuy();
     bool IsOpen() const;
 
 protected:
     // Shows the panel and registers it under `uiType`.
     void Open(UIType uiType);
+    // Hides the popup and pops its panel-stack entry, without handing on to another offer (after a purchase).
+    void ClosePanel();
     // Runs after the close button (or the back key) hid the popup.
     virtual void OnClosedByButton() {}
-    // Runs after a completed purchase; none happens on this machine.
+    // The grant of a completed purchase of `productId`.
     virtual void OnPurchased() {}
 
 private:

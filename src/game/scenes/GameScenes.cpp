@@ -9,6 +9,7 @@
 #include "game/scenes/LoginScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/RetentionTemplates.h"
+#include "game/scenes/OfferPreviewScene.h"
 #include "game/scenes/RewardPopupTemplates.h"
 #include "game/scenes/kitchen/KitchenFixtureScene.h"
 #include "game/scenes/kitchen/KitchenScene.h"
@@ -30,6 +31,7 @@ void RegisterScenes(engine::Engine& engine)
     scenes.Register(std::string(DetailPanelTemplates::kPreviewScene), DetailPanelTemplates::BuildPreview);
     scenes.Register(std::string(EnergyTemplates::kPreviewScene), EnergyTemplates::BuildPreview);
     scenes.Register(std::string(RetentionTemplates::kPreviewScene), RetentionTemplates::BuildPreview);
+    scenes.Register(std::string(OfferPreviewScene::kName), OfferPreviewScene::Build);
     // The restaurants configured with a kitchen layout, with their tutorial variants.
     LevelScene::Register(engine);
 }

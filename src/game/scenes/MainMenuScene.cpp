@@ -14,6 +14,7 @@
 #include "game/scenes/DetailPanelTemplates.h"
 #include "game/scenes/MainMenuRestaurantButtonTemplate.h"
 #include "game/scenes/MenuPopupTemplates.h"
+#include "game/scenes/OfferPopupTemplates.h"
 #include "game/scenes/QuitPanelTemplate.h"
 #include "game/scenes/RetentionTemplates.h"
 #include "game/scenes/RewardPopupTemplates.h"
@@ -59,7 +60,8 @@ constexpr engine::Vec2 kTitlePosition{0.0f, 228.0f};
 constexpr engine::Vec2 kTitleSize{900.0f, 80.0f};
 
 constexpr engine::Vec2 kListPosition{0.0f, -70.0f};
-constexpr engine::Vec2 kListSize{1200.0f, 500.0f};
+constexpr engine::Vec2 kListSize{780.0f, 500.0f};
+constexpr engine::Vec2 kOfferButtonsPosition{0.0f, 0.0f};
 constexpr engine::Color kListFill = engine::Color::Hex(0xFFF6E5, 0.35f);
 constexpr float kListPadding = 14.0f;
 
@@ -163,6 +165,9 @@ void MainMenuScene::Build(engine::Scene& scene)
         ->bold = true;
     BuildRestaurantList(*canvas, *controller);
 
+    // The timed offers' buttons, beside the level list.
+    engine::Object* offerButtons = UiKit::MakeElement(*canvas, "OfferButtons", kOfferButtonsPosition, {1280.0f, 720.0f});
+
     // Popups last, so they draw over the menu.
     engine::Object* overlay = UiKit::MakeElement(*canvas, "OverlayCanvas", {}, {});
     overlay->GetComponent<engine::RectTransform>()->Stretch();
@@ -186,6 +191,7 @@ void MainMenuScene::Build(engine::Scene& scene)
         helper->actions.ingredientUpgrade = [panel] { panel->OnClickIngredientUpgrade(); };
     }
     RewardPopupTemplates::Place(*overlay);
+    OfferPopupTemplates::Build(*overlay, offerButtons);
     ShopController* shop = ShopTemplates::Place(*overlay);
     engine::Button* shopButton = UiKit::MakeButton(*canvas->Find("HudBar"), std::string(kShopButton),
                                                    kShopButtonPosition, kShopButtonSize, "\xF0\x9F\x9B\x92");

@@ -7,6 +7,7 @@
 #include "game/data/LevelDataController.h"
 #include "game/kitchen/KitchenPreviewSetup.h"
 #include "game/menu/ChallengeBoxPanelController.h"
+#include "game/monetisation/ChallengePackController.h"
 #include "game/menu/RewardPanelController.h"
 #include "game/menu/RubyPopups.h"
 #include "game/scenes/MainMenuScene.h"
@@ -214,6 +215,12 @@ void BuildChallengeBox(engine::Object& root)
 {
     root.AddComponent<engine::RectTransform>()->Stretch();
     auto* box = root.AddComponent<ChallengeBoxPanelController>();
+    engine::Engine& engine = root.GetEngine();
+    box->startChallengePack = [&engine] {
+        if (ChallengePackController* packs = ChallengePackController::Find(engine)) {
+            packs->InitChallengePack();
+        }
+    };
     const UiKit::Panel panel = UiKit::MakePanel(root, "SurpriseBoxDialog", kBoxPanelSize);
     engine::Text* title = UiKit::MakeLabel(*panel.body, "Title", kBoxTitlePosition, kWideLine, "",
                                            UiKit::kHeadingFontSize, UiKit::kTextDark);

@@ -8,6 +8,7 @@
 #include "game/monetisation/PanlarkIAPButton.h"
 #include "game/monetisation/ShopController.h"
 #include "game/play/boosters/BoosterCommon.h"
+#include "game/scenes/OfferPopupTemplates.h"
 #include "game/scenes/StoreTemplates.h"
 #include "game/scenes/UiKit.h"
 #include "platform/engine/Engine.h"
@@ -208,6 +209,7 @@ void BuildRubyPanel(engine::Object& root)
     UiKit::MakeLabel(*video, "Title", {0.0f, -20.0f}, {210.0f, 50.0f}, UiKit::Localize(root.GetEngine(), "shop_free_rubies"),
                      UiKit::kHeadingFontSize - 12);
     panel.videoAdsItem = video;
+    OfferPopupTemplates::BuildShopVideoTile(*video, "ShopWatchVideo");
     engine::Object* last = MakeTile(root, "ShopLastItem", x);
     MakeEmoji(*last, "Icon", {0.0f, 70.0f}, {110.0f, 110.0f}, kRubyEmoji);
     engine::Button* more = UiKit::MakeButton(*last, std::string(ShopTemplates::kMoreButton), {0.0f, -60.0f},

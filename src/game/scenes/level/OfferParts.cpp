@@ -3,17 +3,16 @@
 #include <string>
 
 #include "game/core/ItemMessagePanel.h"
-#include "game/monetisation/ChallengePackController.h"
 #include "game/monetisation/FreeRubyPanelController.h"
 #include "game/monetisation/GamePlayBuyRuby.h"
 #include "game/monetisation/PanlarkIAPButton.h"
-#include "game/monetisation/PackPanelController.h"
 #include "game/monetisation/ShopController.h"
 #include "game/scenes/EnergyTemplates.h"
 #include "game/monetisation/StarterPackController.h"
 #include "game/play/continue/BuyOrWatchAdsItemPanel.h"
 #include "game/play/continue/EndGameItemPanel.h"
 #include "game/scenes/ItemMessagePanelTemplate.h"
+#include "game/scenes/OfferPopupTemplates.h"
 #include "game/scenes/ShopTemplates.h"
 #include "game/scenes/StoreTemplates.h"
 #include "game/scenes/UiKit.h"
@@ -211,16 +210,6 @@ ChainPopup<Popup> BuildChainPopup(engine::Object& canvas, std::string name, std:
     return {popup, panel.body, buy};
 }
 
-template <typename Popup>
-Popup* BuildStorePopup(engine::Object& canvas, std::string name, std::string_view titleKey, const char* glyph,
-                       std::string productId)
-{
-    ChainPopup<Popup> built = BuildChainPopup<Popup>(canvas, std::move(name), titleKey, glyph, std::move(productId));
-    Popup* popup = built.popup;
-    built.buy->onClick.AddListener(*popup, [popup] { popup->OnClickBuy(); });
-    return popup;
-}
-
 bool SceneHasToast(const engine::Scene& scene)
 {
     for (const auto& object : scene.RootObjects()) {
@@ -256,17 +245,13 @@ void BuildOfferParts(LevelSceneContext& context)
     RegisterOfferTemplates(canvas->GetEngine());
     canvas->CreateChild(std::string(OfferPartNames::kLauncher))->AddComponent<EndGameItemPanel>();
 
-    BuildStorePopup<StarterPackController>(*canvas, "StarterPack", "gp_starter_pack", "\xF0\x9F\x8E\x81",
-                                           "starter_pack");
-    auto* packPopup = BuildStorePopup<ChallengePackPanel>(*canvas, "ChallengePack", "challenge_pack",
-                                                          "\xF0\x9F\x8F\x86", "challenge_pack");
-    canvas->CreateChild("ChallengePackController")->AddComponent<ChallengePackController>()->popup = packPopup;
-    BuildStorePopup<PackPanelController>(*canvas, "SalePack", "gp_sale_pack", "\xF0\x9F\x8F\xB7", "sale_pack");
+    OfferPopupTemplates::Build(*canvas, nullptr);
     ShopTemplates::Place(*canvas);
     // The free-ruby popup pays with a video, not the store.
     ChainPopup<FreeRubyPanelController> freeRuby =
         BuildChainPopup<FreeRubyPanelController>(*canvas, "FreeRuby", "gp_free_ruby", kRubyGlyph, "free_ruby");
     FreeRubyPanelController* freeRubyPopup = freeRuby.popup;
+    freeRubyPopup->videoRewardBtn = freeRuby.buy;
     freeRuby.buy->onClick.AddListener(*freeRubyPopup, [freeRubyPopup] { freeRubyPopup->OnClickWatchAds(); });
     if (engine::Text* label = UiKit::ButtonLabel(*freeRuby.buy)) {
         label->text = "\xE2\x96\xB6 " + Tr(*canvas, "gp_item_watch_free");
