@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/account/AccountPopups.h"
+#include "game/account/DatabaseClient.h"
+#include "game/account/DatabaseController.h"
+#include "game/scenes/AccountPopupTemplates.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/services/FakeHttpClient.h"
+#include "platform/services/SecureStore.h"
+#include "server/Database.h"
+#include "support/OnlineGameRun.h"
+#include "support/TempDir.h"
+#include "support/TestServer.h"
+
+// Cloud save and the social login against the development server on 127.0.0.1.
+namespace {
+
+using game::DatabaseController;
+using nlohmann::json;
+
+struct Account {
+    std::string token;
+    std::string uid;
+};
+
+class CloudSaveTest : public ::testing::Test {
+protected:
+    // Signs in straight at the server, as another device of the account would.
+    Account SignIn(const std::string& name)
+    {
+        httplib::Client client("127.0.0.1", server.Port());
+        Account account;
+        account.token = json::parse(client.Post("/signin", json{{"account", name}}.dump(), "application/json")->body)
+                            .value("token", "");
+        account.uid =
+            json::parse(client.Post("/api/auth/signin", json{{"token", account.token}}.dump(), "application/json")->body)
+                .value("uid", "");
+        return account;
+    }
+
+    void PutRecord(const Account& account, const game::DatabaseClient& record)
+    {
+        httplib::Client client("127.0.0.1", server.Port());
+        auto result = client.Put("/users/" + account.uid + ".json?auth=" + account.token, record.ToJsonText(),
+                                 "application/json");
+        ASSERT_TRUE(result && result->status == 200);
+    }
+
+    std::optional<game::DatabaseClient> CloudRecord(const std::string& uid)
+    {
+        const auto rows = server.Database().Query("SELECT record FROM user_records WHERE uid = ?", {uid});
+        if (rows.empty()) {
+            return std::nullopt;
+        }
+        return game::DatabaseClient::FromJsonText(*rows[0][0]);
+    }
+
+    std::filesystem::path Folder(const std::string& name) { return folder.Path() / name; }
+
+    tests::TestServer server;
+    tests::TempDir folder;
+};
+
+TEST_F(CloudSaveTest, LoginThatDoesNotReachTheCloudKeepsTheLocalProgress)
+{
+    struct Case {
+        const char* name;
+        bool serviceUp;
+        std::optional<std::string> account;
+    };
+    const Case cases[] = {{"cancelled", true, std::nullopt}, {"failed: no service", false, "alice"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A port nobody listens on: the sign-in page's request fails.
+        const std::string url = c.serviceUp ? server.BaseUrl() : "http://127.0.0.1:1";
+        tests::OnlineGameRun run(Folder(c.name), url);
+        ASSERT_TRUE(run.PlayToMenu());
+        run.Store().gameData.gold = 4321;
+        ASSERT_TRUE(run.Login(c.account));
+        EXPECT_TRUE(run.SettledIn("MainMenu"));
+        EXPECT_EQ(run.Store().gameData.gold, 4321);
+        EXPECT_EQ(run.Settings().GetInt(DatabaseController::LOGIN_TYPE), DatabaseController::kLoginTypeGuest);
+        EXPECT_TRUE(run.Database().SignedInUserId().empty());
+        EXPECT_FALSE(run.Engine().Service<services::SecureStore>()->Get(DatabaseController::kTokenName));
+    }
+}
+
+TEST_F(CloudSaveTest, FirstLoginToAnEmptyAccountKeepsTheProgressAndPushesEverySave)
+{
+    tests::OnlineGameRun run(Folder("device"), server.BaseUrl());
+    ASSERT_TRUE(run.PlayToMenu());
+    run.Settings().SetInt(DatabaseController::kAccountStatusKey, -1);
+    run.Store().gameData.gold = 777;
+    ASSERT_TRUE(run.Login("alice"));
+
+    const std::string uid = run.Database().SignedInUserId();
+    ASSERT_FALSE(uid.empty());
+    EXPECT_EQ(run.Store().gameData.gold, 777);
+    EXPECT_EQ(run.Store().gameData.userID, uid);
+    EXPECT_EQ(run.Settings().GetInt(DatabaseController::LOGIN_TYPE), DatabaseController::kLoginTypeSocial);
+    EXPECT_FALSE(run.Settings().HasKey(DatabaseController::kAccountStatusKey))
+        << "set to 1 by the login, then taken by the menu's notice";
+    EXPECT_TRUE(run.Engine().Service<services::SecureStore>()->Get(DatabaseController::kTokenName));
+    EXPECT_FALSE(run.Settings().HasKey(DatabaseController::kTokenName));
+    EXPECT_FALSE(CloudRecord(uid)) << "keeping the local save pushes nothing at once";
+
+    for (int gold : {800, 900}) {
+        SCOPED_TRACE(gold);
+        run.Store().gameData.gold = gold;
+        run.Store().SaveData(true);
+        ASSERT_TRUE(run.StepUntil([&] {
+            const auto record = CloudRecord(uid);
+            return record && record->gameData.gold == gold;
+        }));
+        const auto record = CloudRecord(uid);
+        EXPECT_EQ(record->ClientID, uid);
+        EXPECT_EQ(record->DateTime, run.Store().gameData.SaveTime) << "int64 ticks kept exactly";
+    }
+    run.Store().gameData.gold = 950;
+    run.Store().SaveData(false);
+    run.StepSeconds(0.5);
+    EXPECT_EQ(CloudRecord(uid)->gameData.gold, 900) << "a save without a push stays local";
+}
+
+TEST_F(CloudSaveTest, LoginDecidesBetweenTheLocalAndTheCloudProgress)
+{
+    enum class Owner { SameAccount, OtherDevice, Stranger };
+    enum class Choice { None, KeepLocal, TakeCloud };
+    constexpr std::int64_t kOlder = 1;
+    constexpr std::int64_t kNewer = std::numeric_limits<std::int64_t>::max() / 2;
+    struct Case {
+        const char* name;
+        int localGold, localRuby;
+        int cloudGold, cloudRuby;
+        Owner owner;
+        std::int64_t cloudTicks;
+        Choice choice;
+        int expectedGold, expectedRuby;
+        int expectedLoginType;
+        bool expectCloudMarker;
+    };
+    const Case cases[] = {
+        {"cloud ahead on every total", 100, 10, 200, 20, Owner::OtherDevice, kOlder, Choice::None, 200, 20, 1, true},
+        {"cloud behind, local of another account", 200, 20, 100, 10, Owner::OtherDevice, kNewer, Choice::None, 200,
+         20, 1, false},
+        {"cloud behind, same account, saved later here", 200, 20, 100, 10, Owner::SameAccount, kOlder, Choice::None,
+         200, 20, 1, false},
+        {"equal, same account, cloud not older", 150, 15, 150, 15, Owner::SameAccount, kNewer, Choice::None, 150, 15, 1,
+         true},
+        {"record of another owner", 100, 10, 200, 20, Owner::Stranger, kOlder, Choice::None, 100, 10, 2, false},
+        {"each ahead, keep this device", 300, 5, 100, 50, Owner::SameAccount, kOlder, Choice::KeepLocal, 300, 5, 1,
+         false},
+        {"each ahead, take the cloud", 300, 5, 100, 50, Owner::SameAccount, kOlder, Choice::TakeCloud, 100, 50, 1,
+         true},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "cook" + std::to_string(++row);
+        const Account account = SignIn(name);
+        tests::OnlineGameRun run(Folder(name), server.BaseUrl());
+        ASSERT_TRUE(run.PlayToMenu());
+        game::GameData& local = run.Store().gameData;
+        local.gold = c.localGold;
+        local.ruby = c.localRuby;
+        local.RemoveAds = 0;
+        if (c.owner == Owner::SameAccount) {
+            local.userID = account.uid;
+        }
+        game::DatabaseClient cloud;
+        cloud.ClientID = c.owner == Owner::Stranger ? std::string("someone-else") : account.uid;
+        cloud.DateTime = c.cloudTicks;
+        cloud.gameData = local;
+        cloud.gameData.userID = account.uid;
+        cloud.gameData.gold = c.cloudGold;
+        cloud.gameData.ruby = c.cloudRuby;
+        cloud.gameData.RemoveAds = 1;  // marks a taken cloud record
+        PutRecord(account, cloud);
+
+        ASSERT_TRUE(run.Login(name));
+        if (c.choice != Choice::None) {
+            game::AccountAlert* alert = run.Engine().FindObjectOfType<game::AccountAlert>();
+            ASSERT_NE(alert, nullptr);
+            run.StepSeconds(0.5);
+            EXPECT_FALSE(alert->continueBtn->interactable);
+            ASSERT_TRUE(run.Tap(std::string(c.choice == Choice::TakeCloud ? game::AccountPopupTemplates::kTakeCloud
+                                                                          : game::AccountPopupTemplates::kKeepLocal)));
+            EXPECT_TRUE(alert->continueBtn->interactable);
+            ASSERT_TRUE(run.Tap(std::string(game::AccountPopupTemplates::kContinue)));
+            ASSERT_TRUE(run.StepUntil([&] {
+                const auto record = CloudRecord(account.uid);
+                return record && record->DateTime != cloud.DateTime && run.SettledIn("MainMenu");
+            })) << "the choice is pushed back";
+            EXPECT_EQ(CloudRecord(account.uid)->gameData.gold, c.expectedGold);
+        } else {
+            EXPECT_EQ(run.Engine().FindObjectOfType<game::AccountAlert>(), nullptr);
+        }
+        EXPECT_EQ(run.Store().gameData.gold, c.expectedGold);
+        EXPECT_EQ(run.Store().gameData.ruby, c.expectedRuby);
+        EXPECT_EQ(run.Store().gameData.RemoveAds == 1, c.expectCloudMarker);
+        EXPECT_EQ(run.Settings().GetInt(DatabaseController::LOGIN_TYPE), c.expectedLoginType);
+        if (c.expectedLoginType == DatabaseController::kLoginTypeSocial) {
+            EXPECT_EQ(run.Store().gameData.userID, account.uid);
+        }
+    }
+}
+
+}  // namespace
