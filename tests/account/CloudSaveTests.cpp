@@ -14,6 +14,9 @@
 #include "game/scenes/AccountPopupTemplates.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/services/IHttpClient.h"
+#include "platform/services/WallClock.h"
 #include "platform/services/FakeHttpClient.h"
 #include "platform/services/SecureStore.h"
 #include "server/Database.h"
@@ -212,6 +215,139 @@ TEST_F(CloudSaveTest, LoginDecidesBetweenTheLocalAndTheCloudProgress)
             EXPECT_EQ(run.Store().gameData.userID, account.uid);
         }
     }
+}
+
+TEST_F(CloudSaveTest, SecondLoginOfARunStartsCleanAndLogoutStopsThePushes)
+{
+    tests::OnlineGameRun run(Folder("shared"), server.BaseUrl());
+    ASSERT_TRUE(run.PlayToMenu());
+    ASSERT_TRUE(run.Login("first"));
+    const std::string first = run.Database().SignedInUserId();
+    run.Store().gameData.gold = 111;
+    run.Store().SaveData(true);
+    ASSERT_TRUE(run.StepUntil([&] { return CloudRecord(first).has_value(); }));
+    const std::string firstToken = *run.Engine().Service<services::SecureStore>()->Get(DatabaseController::kTokenName);
+
+    run.Database().LogOutFacebook();
+    EXPECT_EQ(run.Settings().GetInt(DatabaseController::LOGIN_TYPE), DatabaseController::kLoginTypeGuest);
+    EXPECT_EQ(run.Settings().GetInt(DatabaseController::kAccountStatusKey), 1);
+    EXPECT_FALSE(run.Engine().Service<services::SecureStore>()->Get(DatabaseController::kTokenName));
+    EXPECT_EQ(run.Store().gameData.gold, 111) << "logout keeps the loaded progress";
+    ASSERT_TRUE(run.StepUntil([&] {
+        return server.Database().Query("SELECT 1 FROM tokens WHERE token = ?", {firstToken}).empty();
+    })) << "logout signs out of the back end";
+    run.Store().gameData.gold = 222;
+    run.Store().SaveData(true);
+    run.StepSeconds(0.5);
+    EXPECT_EQ(CloudRecord(first)->gameData.gold, 111) << "no push after logout";
+
+    ASSERT_TRUE(run.Login("second"));
+    const std::string second = run.Database().SignedInUserId();
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(second, first);
+    EXPECT_EQ(run.Store().gameData.gold, 222) << "the second account's empty cloud keeps this device's progress";
+    EXPECT_EQ(run.Store().gameData.userID, second);
+    run.Store().SaveData(true);
+    ASSERT_TRUE(run.StepUntil([&] { return CloudRecord(second).has_value(); }));
+    EXPECT_EQ(CloudRecord(first)->gameData.gold, 111);
+}
+
+TEST_F(CloudSaveTest, TwoDevicesOfOneAccountShareTheirProgressThroughTheCloudChoice)
+{
+    std::string uid;
+    {
+        tests::OnlineGameRun phone(Folder("phone"), server.BaseUrl());
+        ASSERT_TRUE(phone.PlayToMenu());
+        ASSERT_TRUE(phone.Login("chef"));
+        uid = phone.Database().SignedInUserId();
+        phone.Store().gameData.gold = 5000;
+        phone.Store().gameData.ruby = 1;
+        phone.Store().SaveData(true);
+        ASSERT_TRUE(phone.StepUntil([&] { return CloudRecord(uid).has_value(); }));
+    }
+    tests::OnlineGameRun tablet(Folder("tablet"), server.BaseUrl());
+    ASSERT_TRUE(tablet.PlayToMenu());
+    tablet.Store().gameData.gold = 10;
+    tablet.Store().gameData.ruby = 90;
+    ASSERT_TRUE(tablet.Login("chef"));
+    ASSERT_NE(tablet.Engine().FindObjectOfType<game::AccountAlert>(), nullptr);
+    tablet.StepSeconds(0.5);
+    EXPECT_EQ(tablet.Engine().FindObject("RemoteGold")->GetComponent<engine::Text>()->text, "5000");
+    EXPECT_EQ(tablet.Engine().FindObject("LocalRuby")->GetComponent<engine::Text>()->text, "90");
+    ASSERT_TRUE(tablet.Tap(std::string(game::AccountPopupTemplates::kTakeCloud)));
+    ASSERT_TRUE(tablet.Tap(std::string(game::AccountPopupTemplates::kContinue)));
+    ASSERT_TRUE(tablet.StepUntil([&] { return tablet.SettledIn("MainMenu") && tablet.Store().gameData.gold == 5000; }));
+    EXPECT_EQ(tablet.Store().gameData.ruby, 1);
+    EXPECT_EQ(tablet.Store().gameData.userID, uid);
+}
+
+TEST_F(CloudSaveTest, PassiveSignInOfTheNextLaunchUsesTheKeptToken)
+{
+    struct Case {
+        const char* name;
+        bool revoked;
+    };
+    for (const Case c : {Case{"kept token", false}, Case{"revoked token", true}}) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path data = Folder(c.name);
+        std::string token;
+        std::string uid;
+        {
+            tests::OnlineGameRun first(data, server.BaseUrl());
+            ASSERT_TRUE(first.PlayToMenu());
+            ASSERT_TRUE(first.Login(std::string("baker") + (c.revoked ? "2" : "1")));
+            uid = first.Database().SignedInUserId();
+            token = *first.Engine().Service<services::SecureStore>()->Get(DatabaseController::kTokenName);
+        }
+        if (c.revoked) {
+            server.Database().Query("DELETE FROM tokens WHERE token = ?", {token});
+        }
+        tests::OnlineGameRun next(data, server.BaseUrl());
+        next.Engine().Service<services::SecureStore>()->Set(DatabaseController::kTokenName, token);
+        ASSERT_TRUE(next.StepUntil([&] { return next.SettledIn("Login"); }));
+        ASSERT_TRUE(next.Tap("Play"));
+        ASSERT_TRUE(next.StepUntil([&] {
+            return next.SettledIn("MainMenu") &&
+                   (!next.Database().SignedInUserId().empty() ||
+                    next.Settings().GetInt(DatabaseController::LOGIN_TYPE) == DatabaseController::kLoginTypeGuest);
+        }));
+        EXPECT_EQ(next.Database().SignedInUserId(), c.revoked ? std::string() : uid);
+        EXPECT_EQ(next.Settings().GetInt(DatabaseController::LOGIN_TYPE),
+                  c.revoked ? DatabaseController::kLoginTypeGuest : DatabaseController::kLoginTypeSocial);
+    }
+}
+
+TEST_F(CloudSaveTest, LoginWithoutAnswersEndsAfterItsTimeOut)
+{
+    tests::OnlineGameRun run(Folder("silent"), server.BaseUrl());
+    ASSERT_TRUE(run.PlayToMenu());
+    services::WallClock* systemClock = run.Engine().Service<services::WallClock>();
+    auto& clock = static_cast<services::FakeWallClock&>(run.Engine().Services().Add<services::WallClock>(
+        std::make_unique<services::FakeWallClock>(systemClock->UtcNow())));
+    auto& http = static_cast<services::FakeHttpClient&>(
+        run.Engine().Services().Add<services::IHttpClient>(std::make_unique<services::FakeHttpClient>()));
+    run.Store().gameData.gold = 321;
+
+    run.Database().LoginWithFaceBook();
+    run.StepSeconds(0.5);
+    run.Engine().GetInput().QueueText("nobody");
+    run.Frame();
+    run.Frame();
+    ASSERT_TRUE(run.Tap(std::string(game::AccountPopupTemplates::kLoginButton)));
+    ASSERT_EQ(http.OpenRequestCount(), 1u);
+    clock.Advance(DatabaseController::kLoginTimeout - 1.0);
+    run.StepSeconds(0.1);
+    EXPECT_TRUE(run.Database().IsLoggingIn());
+    clock.Advance(2.0);
+    run.StepSeconds(0.1);
+    EXPECT_FALSE(run.Database().IsLoggingIn());
+    EXPECT_EQ(run.Engine().FindObject(std::string(DatabaseController::kOverlayTemplate)), nullptr);
+    // A late token belongs to an attempt that is over.
+    http.RespondOk(R"({"token":"late"})");
+    run.StepSeconds(0.5);
+    EXPECT_EQ(http.OpenRequestCount(), 0u) << "no sign-in follows a late answer";
+    EXPECT_EQ(run.Store().gameData.gold, 321);
+    EXPECT_EQ(run.Settings().GetInt(DatabaseController::LOGIN_TYPE), DatabaseController::kLoginTypeGuest);
 }
 
 }  // namespace
