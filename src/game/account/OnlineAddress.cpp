@@ -25,7 +25,22 @@ std::optional<std::string> Setting(engine::Engine& engine, std::string_view key)
 
 bool OnlineAddress::IsLoopbackHost(std::string_view host)
 {
-    return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
+    if (host == "localhost" || host == "[::1]") {
+        return true;
+    }
+    // An IPv4 literal in 127.0.0.0/8; a name that merely starts with "127." is somewhere else.
+    if (host.rfind("127.", 0) != 0) {
+        return false;
+    }
+    int dots = 0;
+    for (const char c : host) {
+        if (c == '.') {
+            ++dots;
+        } else if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return dots == 3;
 }
 
 std::optional<std::string> OnlineAddress::Accept(std::string_view address)

@@ -9,6 +9,7 @@
 #include "game/scenes/UiKit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/graphics/Sprite.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
@@ -205,6 +206,37 @@ void BuildGiftCodePanel(engine::Object& root)
 }
 
 }  // namespace
+
+void AccountPopupTemplates::BuildLoginPreview(engine::Scene& scene)
+{
+    engine::Engine& engine = scene.GetEngine();
+    Register(engine);
+    engine::Object* canvas = UiKit::MakeCanvas(scene, "PreviewCanvas");
+    UiKit::MakeFill(*canvas, "Background", UiKit::kBackground);
+    engine.Instantiate(DatabaseController::kOverlayTemplate, canvas);
+    if (engine::Object* dialog = engine.Instantiate(LoginDialog::kTemplate, canvas)) {
+        if (TextField* field = dialog->GetComponent<LoginDialog>()->accountField.Get()) {
+            field->SetValue("chef_anna");
+        }
+    }
+}
+
+void AccountPopupTemplates::BuildChoicePreview(engine::Scene& scene)
+{
+    engine::Engine& engine = scene.GetEngine();
+    Register(engine);
+    engine::Object* canvas = UiKit::MakeCanvas(scene, "PreviewCanvas");
+    UiKit::MakeFill(*canvas, "Background", UiKit::kBackground);
+    GameData local;
+    local.gold = 1250;
+    local.ruby = 40;
+    local.xp = 900;
+    GameData cloud;
+    cloud.gold = 380;
+    cloud.ruby = 95;
+    cloud.xp = 2600;
+    AccountAlert::Spawn(engine, canvas, local, cloud);
+}
 
 void AccountPopupTemplates::Register(engine::Engine& engine)
 {

@@ -4,7 +4,8 @@
 
 namespace engine {
 class Engine;
-}
+class Scene;
+}  // namespace engine
 
 namespace game {
 
@@ -25,7 +26,13 @@ public:
     static constexpr std::string_view kGiftClose = "GiftCodeCloseButton";
     static constexpr std::string_view kGiftFailure = "GiftCodeFailureText";
 
+    // Previews for the README's pictures: the login dialog with a name typed, and the cloud choice.
+    static constexpr std::string_view kLoginPreview = "LoginDialogPreview";
+    static constexpr std::string_view kChoicePreview = "CloudChoicePreview";
+
     static void Register(engine::Engine& engine);
+    static void BuildLoginPreview(engine::Scene& scene);
+    static void BuildChoicePreview(engine::Scene& scene);
 };
 
 }  // namespace game

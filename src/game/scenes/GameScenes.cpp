@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/scenes/AccountPopupTemplates.h"
 #include "game/scenes/FirstScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/LoginScene.h"
@@ -24,6 +25,8 @@ void RegisterScenes(engine::Engine& engine)
     scenes.Register(std::string(KitchenFixtureScene::kName), KitchenFixtureScene::Build);
     scenes.Register(std::string(KitchenScene::kPreviewName), KitchenScene::BuildPreview1);
     scenes.Register(std::string(RewardPopupTemplates::kPreviewScene), RewardPopupTemplates::BuildPreview);
+    scenes.Register(std::string(AccountPopupTemplates::kLoginPreview), AccountPopupTemplates::BuildLoginPreview);
+    scenes.Register(std::string(AccountPopupTemplates::kChoicePreview), AccountPopupTemplates::BuildChoicePreview);
     // The restaurants configured with a kitchen layout, with their tutorial variants.
     LevelScene::Register(engine);
 }
