@@ -79,10 +79,24 @@ TEST_F(CloudSaveTest, LoginThatDoesNotReachTheCloudKeepsTheLocalProgress)
         const char* name;
         bool serviceUp;
         std::optional<std::string> account;
+        const char* cloudRecord;  // written for the account before the login; null: none
+        bool signsIn;
     };
-    const Case cases[] = {{"cancelled", true, std::nullopt}, {"failed: no service", false, "alice"}};
+    const Case cases[] = {
+        {"cancelled", true, std::nullopt, nullptr, false},
+        {"failed: no service", false, "alice", nullptr, false},
+        {"unparsable cloud record", true, "mallory", R"({"ClientID":"someone","GameData":5})", true},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.cloudRecord) {
+            const Account account = SignIn(*c.account);
+            httplib::Client client("127.0.0.1", server.Port());
+            ASSERT_EQ(client.Put("/users/" + account.uid + ".json?auth=" + account.token, c.cloudRecord,
+                                 "application/json")
+                          ->status,
+                      200);
+        }
         // A port nobody listens on: the sign-in page's request fails.
         const std::string url = c.serviceUp ? server.BaseUrl() : "http://127.0.0.1:1";
         tests::OnlineGameRun run(Folder(c.name), url);
@@ -92,8 +106,17 @@ TEST_F(CloudSaveTest, LoginThatDoesNotReachTheCloudKeepsTheLocalProgress)
         EXPECT_TRUE(run.SettledIn("MainMenu"));
         EXPECT_EQ(run.Store().gameData.gold, 4321);
         EXPECT_EQ(run.Settings().GetInt(DatabaseController::LOGIN_TYPE), DatabaseController::kLoginTypeGuest);
-        EXPECT_TRUE(run.Database().SignedInUserId().empty());
-        EXPECT_FALSE(run.Engine().Service<services::SecureStore>()->Get(DatabaseController::kTokenName));
+        EXPECT_EQ(run.Database().SignedInUserId().empty(), !c.signsIn);
+        EXPECT_EQ(run.Engine().Service<services::SecureStore>()->Get(DatabaseController::kTokenName).has_value(),
+                  c.signsIn);
+        run.Store().SaveData(true);
+        run.StepSeconds(0.3);
+        if (c.cloudRecord) {
+            const auto rows = server.Database().Query("SELECT record FROM user_records");
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_EQ(nlohmann::json::parse(*rows[0][0]), nlohmann::json::parse(c.cloudRecord))
+                << "a record the game could not read is not overwritten";
+        }
     }
 }
 
