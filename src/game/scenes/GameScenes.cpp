@@ -25,10 +25,10 @@ void RegisterScenes(engine::Engine& engine)
     scenes.Register(std::string(KitchenFixtureScene::kName), KitchenFixtureScene::Build);
     scenes.Register(std::string(KitchenScene::kPreviewName), KitchenScene::BuildPreview1);
     scenes.Register(std::string(RewardPopupTemplates::kPreviewScene), RewardPopupTemplates::BuildPreview);
-    scenes.Register(std::string(AccountPopupTemplates::kLoginPreview), AccountPopupTemplates::BuildLoginPreview);
-    scenes.Register(std::string(AccountPopupTemplates::kChoicePreview), AccountPopupTemplates::BuildChoicePreview);
     // The restaurants configured with a kitchen layout, with their tutorial variants.
     LevelScene::Register(engine);
+    scenes.Register(std::string(AccountPopupTemplates::kLoginPreview), AccountPopupTemplates::BuildLoginPreview);
+    scenes.Register(std::string(AccountPopupTemplates::kChoicePreview), AccountPopupTemplates::BuildChoicePreview);
 }
 
 }  // namespace game
