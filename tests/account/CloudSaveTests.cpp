@@ -373,4 +373,27 @@ TEST_F(CloudSaveTest, LoginWithoutAnswersEndsAfterItsTimeOut)
     EXPECT_EQ(run.Settings().GetInt(DatabaseController::LOGIN_TYPE), DatabaseController::kLoginTypeGuest);
 }
 
+TEST_F(CloudSaveTest, WithoutAnAddressTheGameStaysOfflineAndItsOnlineButtonsSaySo)
+{
+    struct Case {
+        const char* name;
+        const char* address;
+    };
+    // An empty address is the built-in default; plain http elsewhere than this machine is refused.
+    for (const Case c : {Case{"no address", ""}, Case{"unencrypted remote address", "http://games.example.com"}}) {
+        SCOPED_TRACE(c.name);
+        tests::OnlineGameRun run(Folder(c.name), c.address);
+        ASSERT_TRUE(run.StepUntil([&] { return run.SettledIn("Login"); }));
+        const engine::Object* social = run.Engine().FindObject("SocialLogin");
+        ASSERT_NE(social, nullptr);
+        EXPECT_FALSE(social->GetComponent<engine::Button>()->interactable);
+        EXPECT_EQ(social->GetComponentInChildren<engine::Text>()->text, "Offline");
+        ASSERT_TRUE(run.PlayToMenu());
+        run.Database().LoginWithFaceBook();
+        run.Frame();
+        EXPECT_EQ(run.Engine().FindObjectOfType<game::LoginDialog>(), nullptr);
+        EXPECT_FALSE(run.Database().IsLoggingIn());
+    }
+}
+
 }  // namespace

@@ -17,6 +17,8 @@ namespace game {
 
 void GiftCodePanelController::Start()
 {
+    // Read once: a refused address would otherwise be reported every frame.
+    m_online = OnlineAddress::Service(GetEngine()).has_value();
     if (auto* animator = GetObject().GetComponentInChildren<engine::Animator>()) {
         animator->Play(engine::PanelAnimations::kAppear);
     }
@@ -27,7 +29,7 @@ void GiftCodePanelController::Start()
 
 void GiftCodePanelController::Update()
 {
-    const bool online = OnlineAddress::Service(GetEngine()).has_value();
+    const bool online = m_online;
     const TextField* field = giftCodeInput.Get();
     if (engine::Button* send = sendBtn.Get()) {
         send->interactable = online && !m_sending && field && !field->Value().empty();

@@ -52,6 +52,7 @@ protected:
 private:
     bool m_sending = false;
     bool m_closed = false;
+    bool m_online = false;
 };
 
 }  // namespace game
