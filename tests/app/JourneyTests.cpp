@@ -150,6 +150,19 @@ public:
         return selector ? selector->currentLevelBtn.Get() : nullptr;
     }
 
+    void ScrollListTowards(const engine::Object& button)
+    {
+        engine::Object* list = Engine().FindObject(std::string(game::MainMenuScene::kRestaurantList));
+        engine::Vec2 listPoint;
+        engine::Vec2 buttonPoint;
+        if (!list || !Engine().GetInput().ScreenPointOf(*list, listPoint) ||
+            !Engine().GetInput().ScreenPointOf(button, buttonPoint)) {
+            return;
+        }
+        // Screen y grows downwards; a notch up brings earlier rows into sight.
+        Engine().GetInput().QueueScroll(listPoint, {0.0f, buttonPoint.y > listPoint.y ? -1.0f : 1.0f});
+    }
+
     // From the menu by taps: the restaurant's button (unless the menu opened its detail panel itself,
     // perhaps on another tab) and then the level's button, unless the tab selected that level itself.
     bool SelectLevel(int chapter, int levelId, bool tapLevel = true)
@@ -183,6 +196,10 @@ public:
                 Engine().GetInput().QueueTap(*tab);
             } else if (SettledIn("MainMenu") && menu && !menu->IsListLocked() && button && Reachable(*button)) {
                 Engine().GetInput().QueueTap(*button);
+            } else if (SettledIn("MainMenu") && menu && !menu->IsListLocked() && button) {
+                // Out of the list's sight: the wheel over the list brings it in, a notch a frame.
+                ScrollListTowards(*button);
+                return;
             } else {
                 return;
             }

@@ -4,6 +4,7 @@
 
 #include "game/scenes/EnergyTemplates.h"
 #include "game/scenes/DetailPanelTemplates.h"
+#include "game/scenes/AccountPopupTemplates.h"
 #include "game/scenes/FirstScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/LoginScene.h"
@@ -34,6 +35,8 @@ void RegisterScenes(engine::Engine& engine)
     scenes.Register(std::string(OfferPreviewScene::kName), OfferPreviewScene::Build);
     // The restaurants configured with a kitchen layout, with their tutorial variants.
     LevelScene::Register(engine);
+    scenes.Register(std::string(AccountPopupTemplates::kLoginPreview), AccountPopupTemplates::BuildLoginPreview);
+    scenes.Register(std::string(AccountPopupTemplates::kChoicePreview), AccountPopupTemplates::BuildChoicePreview);
 }
 
 }  // namespace game

@@ -18,7 +18,7 @@ public:
     static constexpr std::string_view kName = "MainMenuRestaurantButton";
     static constexpr engine::Vec2 kCell{390.0f, 120.0f};
     static constexpr engine::Vec2 kButtonSize{370.0f, 100.0f};
-    static constexpr int kColumns = 3;
+    static constexpr int kColumns = 2;
 
     static void Register(engine::Engine& engine);
     static void Build(engine::Object& root);

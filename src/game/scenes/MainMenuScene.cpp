@@ -1,3 +1,5 @@
+#include "game/account/GiftCodePanelController.h"
+#include "platform/engine/ui/Button.h"
 #include "game/scenes/MainMenuScene.h"
 
 #include <string>
@@ -59,9 +61,13 @@ constexpr engine::Vec2 kShopButtonSize{52.0f, 52.0f};
 constexpr engine::Vec2 kTitlePosition{0.0f, 228.0f};
 constexpr engine::Vec2 kTitleSize{900.0f, 80.0f};
 
-constexpr engine::Vec2 kListPosition{0.0f, -70.0f};
-constexpr engine::Vec2 kListSize{780.0f, 500.0f};
+constexpr engine::Vec2 kListPosition{0.0f, -35.0f};
+constexpr engine::Vec2 kListSize{780.0f, 430.0f};
 constexpr engine::Vec2 kOfferButtonsPosition{0.0f, 0.0f};
+// At the end of the row of the long-term goals' buttons, under the list.
+constexpr engine::Vec2 kGiftCodePosition{345.0f, -310.0f};
+constexpr engine::Vec2 kGiftCodeSize{210.0f, 76.0f};
+constexpr int kMenuButtonFontSize = 28;
 constexpr engine::Color kListFill = engine::Color::Hex(0xFFF6E5, 0.35f);
 constexpr float kListPadding = 14.0f;
 
@@ -199,6 +205,19 @@ void MainMenuScene::Build(engine::Scene& scene)
     engine.Instantiate(ItemMessagePanelTemplate::kName, canvas);
     engine::Object* quit = engine.Instantiate(QuitPanelTemplate::kName, canvas);
     controller->uiQuitPanel = quit ? quit->GetComponent<QuitPanelController>() : nullptr;
+
+    // The gift-code popup opens over the menu; the button stays under the detail panel and the popups.
+    engine::Button* gift = UiKit::MakeButton(*canvas, std::string(kGiftCodeButton), kGiftCodePosition,
+                                             kGiftCodeSize, UiKit::Localize(engine, "giftcode_button"));
+    gift->GetObject().SetSiblingIndex(offerButtons->SiblingIndex() + 1);
+    if (engine::Text* label = UiKit::ButtonLabel(*gift)) {
+        label->text = "\xF0\x9F\x8E\x9F " + label->text;
+        label->fontSize = kMenuButtonFontSize;
+        label->wrap = false;
+    }
+    gift->onClick.AddListener(*controller, [&engine, overlay] {
+        engine.Instantiate(GiftCodePanelController::kTemplate, overlay);
+    });
 
     // Catches every tap while it is shown; clear, so the menu stays in sight.
     engine::Image* blocker = UiKit::MakeFill(*canvas, "BlockLayer", engine::Color{0, 0, 0, 0});

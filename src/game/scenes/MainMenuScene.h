@@ -19,6 +19,7 @@ public:
     static constexpr std::string_view kController = "MainMenuController";
     static constexpr std::string_view kRestaurantList = "RestaurantList";
     static constexpr std::string_view kShopButton = "ShopButton";
+    static constexpr std::string_view kGiftCodeButton = "GiftCodeButton";
 
     // The templates the menu builds from; Build registers them too.
     static void RegisterTemplates(engine::Engine& engine);

@@ -54,9 +54,10 @@ constexpr Color kGlowFill = Color::Hex(0xFF8C42);
 constexpr Color kStarOff = Color::Hex(0x1B1B2F, 0.2f);
 
 // --- Menu buttons ---
-constexpr Vec2 kMenuButtonSize{190.0f, 96.0f};
-constexpr float kMenuButtonX = -530.0f;
-constexpr std::array<float, 3> kMenuButtonY{110.0f, -10.0f, -130.0f};
+// A row under the restaurant list; the offers' buttons keep the columns at the sides.
+constexpr Vec2 kMenuButtonSize{210.0f, 76.0f};
+constexpr float kMenuButtonY = -310.0f;
+constexpr std::array<float, 3> kMenuButtonX{-345.0f, -115.0f, 115.0f};
 constexpr int kMenuButtonFontSize = 28;
 constexpr Vec2 kDotSize{30.0f, 30.0f};
 constexpr Vec2 kDotPosition{85.0f, 38.0f};
@@ -405,7 +406,7 @@ void BuildFreeGiftRow(engine::Object& root)
 engine::Button* MakeMenuButton(engine::Object& parent, std::string_view name, std::size_t slot, const char* glyph,
                                std::string label)
 {
-    engine::Button* button = UiKit::MakeButton(parent, std::string(name), {kMenuButtonX, kMenuButtonY[slot]},
+    engine::Button* button = UiKit::MakeButton(parent, std::string(name), {kMenuButtonX[slot], kMenuButtonY},
                                                kMenuButtonSize, std::string(glyph) + " " + label);
     if (engine::Text* text = UiKit::ButtonLabel(*button)) {
         text->fontSize = kMenuButtonFontSize;
