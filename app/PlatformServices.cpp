@@ -16,6 +16,7 @@
 #include "platform/services/RecordingAudioDevice.h"
 #include "platform/services/SdlAudioDevice.h"
 #include "platform/services/SettingsStore.h"
+#include "platform/services/VideoFfmpeg.h"
 #include "platform/services/WallClock.h"
 
 namespace app {
@@ -46,6 +47,7 @@ void PlatformServices::Register(engine::Engine& engine, const std::filesystem::p
     // Dates and "now" of the game logic come from here, never from the system clock directly.
     registry.Add<services::WallClock>(std::make_unique<services::SystemWallClock>());
     registry.Add<services::AdProvider>(std::make_unique<services::OverlayAdProvider>(engine));
+    registry.Add<services::VideoDecoder>(std::make_unique<services::VideoFfmpeg>());
     if (headless) {
         registry.Add<services::AudioDevice>(std::make_unique<services::RecordingAudioDevice>());
     } else {

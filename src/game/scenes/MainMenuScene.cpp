@@ -7,6 +7,7 @@
 #include "game/scenes/ItemMessagePanelTemplate.h"
 #include "game/scenes/MainMenuLevelButtonTemplate.h"
 #include "game/scenes/MenuPopupTemplates.h"
+#include "game/scenes/OrvoAdsTemplates.h"
 #include "game/scenes/QuitPanelTemplate.h"
 #include "game/scenes/RewardPopupTemplates.h"
 #include "game/scenes/UiKit.h"
@@ -48,6 +49,10 @@ constexpr engine::Vec2 kListPosition{0.0f, -70.0f};
 constexpr engine::Vec2 kListSize{780.0f, 500.0f};
 constexpr engine::Color kListFill = engine::Color::Hex(0xFFF6E5, 0.35f);
 constexpr float kListPadding = 14.0f;
+
+// The cross-promotion icon sits left of the level list.
+constexpr float kPromoIconX = -520.0f;
+constexpr float kPromoIconY = 120.0f;
 
 engine::Text* MakeCounter(engine::Object& bar, const std::string& name, const char* glyph, float x,
                           engine::WeakRef<engine::Object>* iconOut = nullptr)
@@ -123,6 +128,7 @@ void MainMenuScene::RegisterTemplates(engine::Engine& engine)
     QuitPanelTemplate::Register(engine);
     MainMenuLevelButtonTemplate::Register(engine);
     RewardPopupTemplates::Register(engine);
+    OrvoAdsTemplates::Register(engine);
 }
 
 void MainMenuScene::Build(engine::Scene& scene)
@@ -141,6 +147,7 @@ void MainMenuScene::Build(engine::Scene& scene)
                      UiKit::kTitleFontSize, UiKit::kTextLight)
         ->bold = true;
     BuildLevelList(*canvas, *controller);
+    OrvoAdsTemplates::PlaceIcon(*canvas, kPromoIconX, kPromoIconY);
 
     // Popups last, so they draw over the menu.
     engine::Object* overlay = UiKit::MakeElement(*canvas, "OverlayCanvas", {}, {});
