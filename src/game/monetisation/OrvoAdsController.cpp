@@ -177,9 +177,9 @@ void OrvoAdsController::DownloadNext()
 
 void OrvoAdsController::StoreCreative(const AdsElement& element, const std::string& body)
 {
-    if (body.size() > kMaxCreativeBytes) {
+    if (body.size() > maxCreativeBytes) {
         LOG_WARNING << "Fail to cache ads: " << element.name << " is " << body.size() << " bytes, more than the "
-                    << kMaxCreativeBytes << " allowed";
+                    << maxCreativeBytes << " allowed";
         return;
     }
     const auto* files = GetEngine().Service<services::Files>();

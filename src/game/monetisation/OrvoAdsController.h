@@ -48,6 +48,7 @@ public:
     std::string verticalVideoAdsTemplate;
     std::string landscapeInterstitialAdsTemplate;
     std::string verticalInterstitialAdsTemplate;
+    std::size_t maxCreativeBytes = kMaxCreativeBytes;
 
     // --- services::AdProvider ---
     std::string Name() const override { return "cross-promotion"; }

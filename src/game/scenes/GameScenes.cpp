@@ -6,6 +6,7 @@
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/LoginScene.h"
 #include "game/scenes/MainMenuScene.h"
+#include "game/scenes/OrvoAdsTemplates.h"
 #include "game/scenes/RewardPopupTemplates.h"
 #include "game/scenes/kitchen/KitchenFixtureScene.h"
 #include "game/scenes/kitchen/KitchenScene.h"
@@ -24,6 +25,7 @@ void RegisterScenes(engine::Engine& engine)
     scenes.Register(std::string(KitchenFixtureScene::kName), KitchenFixtureScene::Build);
     scenes.Register(std::string(KitchenScene::kPreviewName), KitchenScene::BuildPreview1);
     scenes.Register(std::string(RewardPopupTemplates::kPreviewScene), RewardPopupTemplates::BuildPreview);
+    scenes.Register(std::string(OrvoAdsTemplates::kPreviewScene), OrvoAdsTemplates::BuildPreview);
     // The restaurants configured with a kitchen layout, with their tutorial variants.
     LevelScene::Register(engine);
 }

@@ -7,6 +7,7 @@
 #include "game/scenes/UiKit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/graphics/Sprite.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
@@ -101,7 +102,38 @@ void BuildVideo(engine::Object& root, engine::Vec2 creative)
     view->installBtn = &install->GetObject();
 }
 
+// Shows an interstitial as soon as the provider has one.
+class OrvoAdsPreview : public engine::Component {
+protected:
+    void Start() override { StartSequence(IEShow()); }
+
+private:
+    engine::Sequence IEShow()
+    {
+        engine::WaitUntil ready{[this] {
+            OrvoAdsController* provider = OrvoAdsController::Instance(GetEngine());
+            return provider && provider->IsIdle() && provider->IsInterstitialAdsReady();
+        }};
+        co_await ready;
+        OrvoAdsController::Instance(GetEngine())->ShowInterstitial([] {});
+    }
+};
+
 }  // namespace
+
+void OrvoAdsTemplates::BuildPreview(engine::Scene& scene)
+{
+    engine::Engine& engine = scene.GetEngine();
+    Register(engine);
+    engine::Object* canvas = UiKit::MakeCanvas(scene, "PreviewCanvas");
+    UiKit::MakeFill(*canvas, "Background", UiKit::kBackground);
+    if (!OrvoAdsController::Instance(engine)) {
+        auto* provider = scene.CreateObject("OrvoAdsController")->AddComponent<OrvoAdsController>();
+        Bind(*provider);
+        provider->serviceAddress = OrvoAdsController::ConfiguredServiceAddress();
+    }
+    scene.CreateObject("OrvoAdsPreview")->AddComponent<OrvoAdsPreview>();
+}
 
 void OrvoAdsTemplates::Register(engine::Engine& engine)
 {

@@ -5,6 +5,7 @@
 namespace engine {
 class Engine;
 class Object;
+class Scene;
 }  // namespace engine
 
 namespace game {
@@ -25,12 +26,16 @@ public:
     static constexpr std::string_view kInstallButton = "OrvoInstallButton";
     static constexpr std::string_view kCountDown = "OrvoCountDown";
     static constexpr int kSortOrder = 90;
+    static constexpr std::string_view kPreviewScene = "CrossPromoPreview";
 
     static void Register(engine::Engine& engine);
     // Hands the provider its four view templates.
     static void Bind(OrvoAdsController& provider);
     // The menu icon, under `parent` at `position` (canvas units).
     static engine::Object* PlaceIcon(engine::Object& parent, float x, float y);
+    // For screenshots: the menu's colours under the first interstitial the provider gets from the configured
+    // service (a provider is made when none runs).
+    static void BuildPreview(engine::Scene& scene);
 };
 
 }  // namespace game

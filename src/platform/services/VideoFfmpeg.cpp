@@ -184,6 +184,8 @@ private:
 
 std::unique_ptr<VideoStream> VideoFfmpeg::Open(const std::filesystem::path& path, std::string& error)
 {
+    // A file that does not decode is reported in one line of ours, not in FFmpeg's own chatter.
+    av_log_set_level(AV_LOG_QUIET);
     auto stream = std::make_unique<FfmpegStream>();
     if (!stream->Open(path, error)) {
         return nullptr;
