@@ -199,16 +199,15 @@ TEST_F(OrvoAdsTest, BadNamesAndOversizedCreativesAreNeverStoredOrShown)
 TEST_F(OrvoAdsTest, ACreativeThatDoesNotDecodeIsHiddenAndAVideoFallsBackToItsStill)
 {
     AddCampaign("broken", {{"5", "broken.png", "not an image"}});
-    AddCampaign("film", {{"4", "still.png", Png(36, 64)}, {"7", "broken.mp4", "not a video"}});
+    AddCampaign("film", {{"1", "still.png", Png(36, 64)}, {"7", "broken.mp4", "not a video"}});
     OrvoAdsController& provider = StartProvider();
 
     provider.ShowInterstitial([] {});
     engine.Step();
     auto* interstitial = engine.FindObjectOfType<OrvoInterstitialAds>();
     ASSERT_NE(interstitial, nullptr);
-    // Two landscape-or-vertical candidates: the random pick decides which one shows; both are judged.
-    const bool brokenShown = interstitial->element.name == "broken.png";
-    EXPECT_EQ(interstitial->adsImage->GetObject().ActiveSelf(), !brokenShown);
+    EXPECT_EQ(interstitial->element.name, "broken.png");
+    EXPECT_FALSE(interstitial->adsImage->GetObject().ActiveSelf());
 
     provider.ShowVideoAds([] {}, [] {});
     engine.Step();
@@ -262,6 +261,31 @@ TEST_F(OrvoAdsTest, TheVideoCountsDownTenSecondsAndOnlyAFullViewEarns)
     EXPECT_EQ(reports[0]["campId"], "film");
     EXPECT_EQ(reports[0]["act"], 1);
     EXPECT_EQ(reports[0]["type"], 7);
+}
+
+TEST_F(OrvoAdsTest, OfflineOnlyTheFirstVideoOfTheRunIsOffered)
+{
+    AddCampaign("film", {{"6", "tall.mp4", Video()}});
+    OrvoAdsController& provider = StartProvider();
+    Device().SetInternetReachable(false);
+    ASSERT_TRUE(provider.IsVideoRewardAdsReady());
+
+    int closed = 0;
+    provider.ShowVideoAds({}, [&] { ++closed; });
+    engine.Step();
+    auto* video = engine.FindObjectOfType<OrvoVideoAds>();
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->GetObject().Name(), OrvoAdsTemplates::kVideoVertical);
+    video->OnClickClose();
+    engine.Step();
+    EXPECT_EQ(closed, 1);
+
+    EXPECT_FALSE(provider.IsVideoRewardAdsReady());
+    provider.ShowVideoAds({}, [&] { ++closed; });
+    engine.Step();
+    EXPECT_EQ(engine.FindObjectOfType<OrvoVideoAds>(), nullptr);
+    Device().SetInternetReachable(true);
+    EXPECT_TRUE(provider.IsVideoRewardAdsReady());
 }
 
 TEST_F(OrvoAdsTest, TheInterstitialFreezesTheGameOpensOnlyWebLinksAndReportsTheClickOnReturn)

@@ -10,7 +10,8 @@
 namespace engine {
 
 // Pixels made at run time (a decoded video frame): RGBA, 4 bytes a pixel, rows top down. Whoever fills it
-// bumps `version` after each change so the renderer uploads it again.
+// sets `version` to a value no image has had before (a run-wide counter) after each change, so the renderer
+// uploads it again and never mistakes it for an image that lived at the same address.
 struct PixelImage {
     int width = 0;
     int height = 0;
