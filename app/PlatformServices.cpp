@@ -15,6 +15,7 @@
 #include "platform/services/OverlayAdProvider.h"
 #include "platform/services/RecordingAudioDevice.h"
 #include "platform/services/SdlAudioDevice.h"
+#include "platform/services/SecureStore.h"
 #include "platform/services/SettingsStore.h"
 #include "platform/services/VideoFfmpeg.h"
 #include "platform/services/WallClock.h"
@@ -35,6 +36,8 @@ void PlatformServices::Register(engine::Engine& engine, const std::filesystem::p
     registry.Add<services::Device>(std::make_unique<services::LocalDevice>(
         settings, headless ? services::LocalDevice::UrlLaunch::RecordOnly : services::LocalDevice::UrlLaunch::Browser));
     registry.Add<services::IHttpClient>(std::make_unique<services::HttpClient>());
+    // Sign-in tokens, in an owner-only file apart from the settings.
+    registry.Add<services::SecureStore>(std::make_unique<services::FileSecureStore>(filesRef));
     // Analytics and attribution share one recorder, so "analytics.jsonl" tells the whole story in order.
     services::AnalyticsRecorder& recorder = registry.Add(
         std::make_unique<services::AnalyticsRecorder>(filesRef.DataPath(services::AnalyticsRecorder::kFileName)));

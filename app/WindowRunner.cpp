@@ -68,6 +68,12 @@ private:
                 input.QueueBackKey();
             }
             break;
+        case SDL_TEXTINPUT: input.QueueText(event.text.text); break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) {
+                input.QueueBackspace();
+            }
+            break;
         // Touch also arrives as mouse events (and the other way round); each is taken once, from its source.
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {

@@ -1,25 +1,102 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/account/DatabaseClient.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Trackable.h"
 
 namespace engine {
 class Engine;
+class Object;
+}  // namespace engine
+
+namespace services {
+struct HttpResponse;
 }
 
 namespace game {
 
-// The cloud save. For now only the push: a guest (setting "LOGIN_TYPE" 2) pushes nothing; a signed-in
-// player's push waits for the cloud service, which comes with the account features.
+// The cloud save with the social login. An explicit login asks for an account name (the login dialog),
+// gets a token from the service's sign-in page, signs in to the back end with it, reads the account's
+// cloud record and takes it, keeps the local save or lets the player choose (the cloud choice popup).
+// Afterwards every save that asks for it pushes the whole record. The token lives in the secure store
+// ("facebook_token"), never in the settings or the log.
+//
+// Every answer arrives on the main thread (the HTTP client's delivery). Each login has its own attempt:
+// answers of an earlier attempt are dropped, and an attempt that has not decided within kLoginTimeout of
+// wall-clock time after the name was sent takes the no-record path, so the overlay always goes.
 class DatabaseController : public engine::Component {
 public:
+    static constexpr std::string_view LOGIN_TYPE = "LOGIN_TYPE";
+    static constexpr int kLoginTypeSocial = 1;
     static constexpr int kLoginTypeGuest = 2;
+    static constexpr std::string_view kAccountStatusKey = "account_status_changed";
+    static constexpr std::string_view kTokenName = "facebook_token";
+    static constexpr double kLoginTimeout = 30.0;
+    static constexpr std::string_view kSignInPath = "/signin";
+    static constexpr std::string_view kBackEndSignInPath = "/api/auth/signin";
+    static constexpr std::string_view kBackEndSignOutPath = "/api/auth/signout";
+    static constexpr std::string_view kOverlayTemplate = "LoginLoadingPanel";
+    static constexpr int kCanvasSortOrder = 900;
 
     static DatabaseController* Instance(engine::Engine& engine);
 
+    DatabaseClient data;
+    int logintype = kLoginTypeGuest;
+    std::string fbToken;
+
+    // Whether an address is configured; without one the login buttons say the game is offline.
+    bool IsOnline();
+    void LoginWithFaceBook();
+    void LogOutFacebook();
+    void PassiveLoginInFacebook(const std::string& token);
     void PostData();
+    void ProgressAfterLogin(bool writeOver);
+
+    // The back end's user id of this run's sign-in; empty when none.
+    const std::string& SignedInUserId() const { return m_uid; }
+    // From the login press until the decision.
+    bool IsLoggingIn() const { return m_attempt != nullptr; }
+    engine::Object* AccountCanvas();
 
 protected:
     void Start() override;
+    void Update() override;
+
+private:
+    struct Attempt {
+        std::uint64_t id = 0;
+        std::optional<double> deadline;  // wall-clock seconds; set once the name is sent
+    };
+
+    void OnAccountName(const std::string& name);
+    void OnSocialToken(const services::HttpResponse& response);
+    void OnBackEndSignIn(const services::HttpResponse& response);
+    void OnRecordRead(const services::HttpResponse& response);
+    void SocialLoginFailed(std::string_view why);
+    void NoServerData();
+    void DecideWithoutRecord();
+    void DecideWithRecord();
+    void EndAttempt();
+    void ReloadLocalSave();
+    void SetAccountStatusChanged();
+    void SetLoginType(int value);
+    void ShowOverlay();
+    void RemoveOverlay();
+
+    std::string m_uid;
+    std::string m_token;  // the back end's credential of m_uid
+    std::shared_ptr<Attempt> m_attempt;
+    std::uint64_t m_attempts = 0;
+    engine::WeakRef<engine::Object> m_canvas;
+    engine::WeakRef<engine::Object> m_overlay;
+    engine::WeakRef<engine::Object> m_dialog;
+    std::shared_ptr<char> m_alive = std::make_shared<char>(0);
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/account/DatabaseController.h"
 #include "game/core/SceneController.h"
 #include "game/data/DataController.h"
 #include "platform/engine/Engine.h"
@@ -73,13 +74,39 @@ engine::Sequence LoginController::IEPlayWhenLoaded()
     Play();
 }
 
+void LoginController::OnBtnSocialLoginClick()
+{
+    DatabaseController* database = DatabaseController::Instance(GetEngine());
+    if (isClicked || !database || !database->IsOnline()) {
+        return;
+    }
+    const SceneController* loader = SceneController::Instance(GetEngine());
+    if (loader && loader->IsLoading()) {
+        return;
+    }
+    isClicked = true;
+    if (SetUpAccount()) {
+        // The login loads the progress itself, also when it is cancelled.
+        database->LoginWithFaceBook();
+    }
+}
+
 void LoginController::Play()
+{
+    if (SetUpAccount()) {
+        if (DataController* store = DataController::Instance(GetEngine())) {
+            store->LoadData();
+        }
+    }
+}
+
+bool LoginController::SetUpAccount()
 {
     engine::Engine& engine = GetEngine();
     DataController* store = DataController::Instance(engine);
     if (!store) {
         LOG_ERROR << "No progress store runs; Play cannot load the player";
-        return;
+        return false;
     }
     if (auto* settings = engine.Service<services::SettingsStore>()) {
         if (!settings->HasKey(DataController::kLoginTypeKey)) {
@@ -96,7 +123,7 @@ void LoginController::Play()
     } else {
         LOG_WARNING << "No settings store; the login type is not read or stored";
     }
-    store->LoadData();
+    return true;
 }
 
 }  // namespace game

@@ -21,12 +21,16 @@ public:
     bool isClicked = false;
 
     void OnBtnPlayClick();
+    // The social login button: the same first-run set-up, then the login, which loads the progress.
+    void OnBtnSocialLoginClick();
 
 protected:
     void Start() override;
 
 private:
     void Play();
+    // The first-run account set-up; false when no progress store runs.
+    bool SetUpAccount();
     engine::Sequence IEPlayWhenLoaded();
     void ShowKeptAsideNotice();
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "game/account/DatabaseController.h"
 #include "game/core/AudioController.h"
 #include "game/core/ItemMessagePanel.h"
 #include "game/core/Message.h"
@@ -33,6 +34,7 @@
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/services/Localization.h"
+#include "platform/services/SecureStore.h"
 
 namespace game {
 namespace {
@@ -588,6 +590,16 @@ bool SceneMenuPopups::TryOpenStarterPack()
     }
     pack->OpenPackPanel();
     return true;
+}
+
+void SceneMenuPopups::PassiveSocialLogin()
+{
+    DatabaseController* database = DatabaseController::Instance(m_engine);
+    const auto* secure = m_engine.Service<services::SecureStore>();
+    const std::optional<std::string> token = secure ? secure->Get(DatabaseController::kTokenName) : std::nullopt;
+    if (database && token && !token->empty()) {
+        database->PassiveLoginInFacebook(*token);
+    }
 }
 
 }  // namespace game

@@ -41,6 +41,8 @@ public:
 
     bool CanDisplayStarterPack() override;
     bool TryOpenStarterPack() override;
+    // With the token kept from the last login, when there is one.
+    void PassiveSocialLogin() override;
 
 private:
     engine::Engine& m_engine;

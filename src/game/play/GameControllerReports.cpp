@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "game/account/APIController.h"
+#include "game/account/DatabaseController.h"
+#include "game/account/OnlineAddress.h"
 #include "game/data/DataController.h"
 #include "game/data/FirebaseServiceController.h"
 #include "game/data/JsonFields.h"
@@ -43,7 +45,9 @@ json::Json DeviceRecord(engine::Engine& engine)
         userId = store->gameData.userID;
     }
     record["facebookId"] = userId.empty() ? std::string("null") : userId;
-    record["firebaseId"] = "null";
+    const DatabaseController* database = DatabaseController::Instance(engine);
+    record["firebaseId"] =
+        database && !database->SignedInUserId().empty() ? database->SignedInUserId() : std::string("null");
     return record;
 }
 
@@ -51,7 +55,10 @@ json::Json DeviceRecord(engine::Engine& engine)
 void PostRecord(engine::Engine& engine, const json::Json& record)
 {
     const services::SettingsStore* settings = engine.Service<services::SettingsStore>();
-    const std::string address = settings ? settings->GetString(GameController::kEventLogAddressKey) : std::string();
+    std::string address = OnlineAddress::Service(engine).value_or(std::string());
+    if (address.empty() && settings) {
+        address = settings->GetString(GameController::kEventLogAddressKey);
+    }
     if (address.empty()) {
         LOG_DEBUG << "No event-log address is set; the record is not posted";
         return;
@@ -95,6 +102,11 @@ void GameController::TrackingFirstWinStage(const std::string& levelName, bool is
     }
     if (IsOnline(engine)) {
         json::Json record = DeviceRecord(engine);
+        // A first win names the account by the cloud record's owner.
+        const DatabaseController* database = DatabaseController::Instance(engine);
+        if (database && record["facebookId"] != "null") {
+            record["facebookId"] = database->data.ClientID;
+        }
         record["name"] = "fw_" + levelName;
         record["value"] = "firstwin";
         record["num"] = losses + 1;

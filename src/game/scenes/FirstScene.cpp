@@ -4,6 +4,7 @@
 
 #include "game/account/APIController.h"
 #include "game/account/DatabaseController.h"
+#include "game/scenes/AccountPopupTemplates.h"
 #include "game/core/AudioController.h"
 #include "game/core/MessageManager.h"
 #include "game/core/SceneController.h"
@@ -71,6 +72,7 @@ void BuildServices(engine::Scene& scene)
     storeObject.AddComponent<IAPSilentProcesser>();
     AddService<APIController>(scene, "APIController");
     AddService<DatabaseController>(scene, "DatabaseController");
+    AccountPopupTemplates::Register(scene.GetEngine());
 
     // Last: it starts the game once everything above has started.
     AddService<FirebaseServiceController>(scene, "FirebaseServiceController");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/scenes/AccountPopupTemplates.h"
 #include "game/scenes/FirstScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/LoginScene.h"
@@ -28,6 +29,8 @@ void RegisterScenes(engine::Engine& engine)
     scenes.Register(std::string(OrvoAdsTemplates::kPreviewScene), OrvoAdsTemplates::BuildPreview);
     // The restaurants configured with a kitchen layout, with their tutorial variants.
     LevelScene::Register(engine);
+    scenes.Register(std::string(AccountPopupTemplates::kLoginPreview), AccountPopupTemplates::BuildLoginPreview);
+    scenes.Register(std::string(AccountPopupTemplates::kChoicePreview), AccountPopupTemplates::BuildChoicePreview);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/account/DatabaseController.h"
 #include "game/core/LoginController.h"
 #include "game/scenes/UiKit.h"
 #include "platform/engine/Object.h"
@@ -28,6 +29,8 @@ constexpr engine::Vec2 kDishSize{110.0f, 110.0f};
 constexpr engine::Vec2 kPlayPosition{0.0f, -200.0f};
 constexpr engine::Vec2 kPlaySize{340.0f, 110.0f};
 constexpr int kPlayFontSize = 52;
+constexpr engine::Vec2 kSocialLoginPosition{410.0f, -200.0f};
+constexpr engine::Vec2 kSocialLoginSize{300.0f, 80.0f};
 constexpr engine::Color kTitleShadow = engine::Color::Hex(0x8C5A2B, 0.55f);
 constexpr engine::Vec2 kShadowOffset{4.0f, -5.0f};
 
@@ -72,6 +75,16 @@ void LoginScene::Build(engine::Scene& scene)
     }
     // Bound to the controller, so the handler goes with the scene.
     play->onClick.AddListener(*login, [login] { login->OnBtnPlayClick(); });
+
+    // The social login; without a configured service it says the game is offline.
+    DatabaseController* database = DatabaseController::Instance(engine);
+    const bool online = database && database->IsOnline();
+    engine::Button* social = UiKit::MakeButton(*canvas, std::string(kSocialLoginButton), kSocialLoginPosition,
+                                               kSocialLoginSize,
+                                               UiKit::Localize(engine, online ? "account_login" : "online_offline"),
+                                               UiKit::kAlertButtonFill, UiKit::kAlertButtonOutline);
+    social->interactable = online;
+    social->onClick.AddListener(*login, [login] { login->OnBtnSocialLoginClick(); });
 }
 
 }  // namespace game

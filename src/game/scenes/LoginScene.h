@@ -15,6 +15,7 @@ class LoginScene {
 public:
     static constexpr std::string_view kName = FirebaseServiceController::kLoginScene;
     static constexpr std::string_view kPlayButton = "Play";
+    static constexpr std::string_view kSocialLoginButton = "SocialLogin";
 
     static void Build(engine::Scene& scene);
 };

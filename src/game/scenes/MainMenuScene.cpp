@@ -1,3 +1,5 @@
+#include "game/account/GiftCodePanelController.h"
+#include "platform/engine/ui/Button.h"
 #include "game/scenes/MainMenuScene.h"
 
 #include <string>
@@ -47,6 +49,8 @@ constexpr engine::Vec2 kTitleSize{900.0f, 80.0f};
 
 constexpr engine::Vec2 kListPosition{0.0f, -70.0f};
 constexpr engine::Vec2 kListSize{780.0f, 500.0f};
+constexpr engine::Vec2 kGiftCodePosition{520.0f, 200.0f};
+constexpr engine::Vec2 kGiftCodeSize{200.0f, 80.0f};
 constexpr engine::Color kListFill = engine::Color::Hex(0xFFF6E5, 0.35f);
 constexpr float kListPadding = 14.0f;
 
@@ -158,6 +162,13 @@ void MainMenuScene::Build(engine::Scene& scene)
     engine.Instantiate(ItemMessagePanelTemplate::kName, canvas);
     engine::Object* quit = engine.Instantiate(QuitPanelTemplate::kName, canvas);
     controller->uiQuitPanel = quit ? quit->GetComponent<QuitPanelController>() : nullptr;
+
+    // The gift-code popup opens over the menu, beside the level list.
+    engine::Button* gift = UiKit::MakeButton(*canvas, std::string(kGiftCodeButton), kGiftCodePosition,
+                                             kGiftCodeSize, UiKit::Localize(engine, "giftcode_button"));
+    gift->onClick.AddListener(*controller, [&engine, overlay] {
+        engine.Instantiate(GiftCodePanelController::kTemplate, overlay);
+    });
 
     // Catches every tap while it is shown; clear, so the menu stays in sight.
     engine::Image* blocker = UiKit::MakeFill(*canvas, "BlockLayer", engine::Color{0, 0, 0, 0});

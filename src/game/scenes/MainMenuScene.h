@@ -18,6 +18,7 @@ public:
     static constexpr std::string_view kName = DataController::kMainMenuScene;
     static constexpr std::string_view kController = "MainMenuController";
     static constexpr std::string_view kLevelList = "LevelList";
+    static constexpr std::string_view kGiftCodeButton = "GiftCodeButton";
 
     // The templates the menu builds from; Build registers them too.
     static void RegisterTemplates(engine::Engine& engine);

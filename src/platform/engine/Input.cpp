@@ -151,6 +151,8 @@ void Input::ProcessFrame()
     m_pressedThisFrame = false;
     m_releasedThisFrame = false;
     m_backReleasedThisFrame = false;
+    m_textThisFrame.swap(m_queuedText);
+    m_queuedText.clear();
     std::vector<Event> events;
     events.swap(m_events);
     for (const Event& event : events) {

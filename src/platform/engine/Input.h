@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -29,6 +31,7 @@ class Input {
 public:
     // Finger travel, in reference-canvas units, before a press becomes a drag.
     static constexpr float kDragThreshold = 10.0f;
+    static constexpr char kBackspace = '\b';
 
     explicit Input(Engine& engine) : m_engine(engine) {}
 
@@ -39,6 +42,9 @@ public:
     void QueueBackKey();
     // A wheel turn at a screen point, in notches: x to the right, y away from the player.
     void QueueScroll(Vec2 screen, Vec2 amount);
+    // Typed text (UTF-8) and the backspace key, for the focused text field.
+    void QueueText(std::string_view utf8) { m_queuedText.append(utf8); }
+    void QueueBackspace() { m_queuedText.push_back(kBackspace); }
     // Queues a press and release at the centre of `object` on screen: of its UI
     // rectangle (the visible part, when a mask clips it), else of its collider,
     // else of its position. False (nothing queued) when the object is inactive.
@@ -51,6 +57,8 @@ public:
     bool PointerHeld() const { return m_pointerHeld; }
     Vec2 PointerPosition() const { return m_pointerPosition; }
     bool BackKeyReleasedThisFrame() const { return m_backReleasedThisFrame; }
+    // What was typed since the last frame, in order; kBackspace stands for each backspace.
+    const std::string& TextThisFrame() const { return m_textThisFrame; }
     // The current press has turned into a drag.
     bool IsDragging() const { return m_dragging; }
     // What the current press went down on; null when nothing (or it is gone).
@@ -80,6 +88,8 @@ private:
 
     Engine& m_engine;
     std::vector<Event> m_events;
+    std::string m_queuedText;
+    std::string m_textThisFrame;
     bool m_pressedThisFrame = false;
     bool m_releasedThisFrame = false;
     bool m_backReleasedThisFrame = false;
