@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/StoreFixture.h"
+#include "game/account/OnlineAddress.h"
 #include "game/monetisation/AdsController.h"
 #include "game/monetisation/OrvoAdsViews.h"
 #include "game/scenes/OrvoAdsTemplates.h"
@@ -93,7 +94,9 @@ protected:
     }
 
     // A provider on its own object, past its start delay and every download.
-    OrvoAdsController& StartProvider(bool withService = true)
+    OrvoAdsController& StartProvider(bool withService = true) { return StartProvider(withService ? server.BaseUrl() : ""); }
+    // `address` empty: the configured online service.
+    OrvoAdsController& StartProvider(const std::string& address)
     {
         if (providerObject) {
             providerObject->Destroy();
@@ -102,7 +105,7 @@ protected:
         providerObject = engine.CreateObject("OrvoAdsController");
         auto* provider = providerObject->AddComponent<OrvoAdsController>();
         OrvoAdsTemplates::Bind(*provider);
-        provider->serviceAddress = withService ? server.BaseUrl() : "";
+        provider->serviceAddress = address;
         provider->maxCreativeBytes = kCap;
         engine.Step();
         StepSeconds(static_cast<float>(OrvoAdsController::kStartDelay) + 0.1f);
@@ -157,6 +160,33 @@ TEST_F(OrvoAdsTest, CampaignsAreFetchedCachedAndFetchedAgainOnlyWhenTheirTimeCha
     AddCampaign("c1", {{"1", "icon.png", icon}, {"5", "wide.png", Png(64, 36)}, {"7", "clip.mp4", Video()}}, 101);
     StartProvider();
     EXPECT_EQ(ReadBytes(Creative("icon.png")), icon);
+}
+
+TEST_F(OrvoAdsTest, OnlyHttpsOrThisMachineServesCampaigns)
+{
+    AddCampaign("c1", {{"5", "wide.png", Png(64, 36)}});
+    const std::string port = std::to_string(server.Port());
+    struct Case {
+        const char* label;
+        std::string address;  // empty: the configured online service
+        std::string configured;
+        bool fetched;
+        bool refused;  // turned down before any request
+    };
+    const std::vector<Case> cases = {
+        {"nothing configured", "", "", false, false},
+        {"a name that only starts like a loopback address", "http://127.evil.example.org:" + port, "", false, true},
+        {"another machine over plain http", "http://192.0.2.1:" + port, "", false, true},
+        {"the configured service on this machine", "", server.BaseUrl(), true, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        Settings().SetString(OnlineAddress::kServiceKey, row.configured);
+        log.Clear();
+        EXPECT_EQ(StartProvider(row.address).campaigns().result.size(), row.fetched ? 1u : 0u);
+        EXPECT_EQ(log.Contains("neither https nor on this machine"), row.refused);
+        EXPECT_FALSE(log.Contains("Cross-promotion list failed"));
+    }
 }
 
 TEST_F(OrvoAdsTest, BadNamesAndOversizedCreativesAreNeverStoredOrShown)

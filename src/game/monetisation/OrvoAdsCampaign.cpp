@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "game/account/OnlineAddress.h"
 #include "game/data/JsonFields.h"
 #include "platform/services/Device.h"
 #include "platform/services/Url.h"
@@ -114,11 +115,6 @@ bool EndsWithOneOf(std::string_view name, const std::array<std::string_view, N>&
     });
 }
 
-bool IsLoopbackHost(const std::string& host)
-{
-    return host == "localhost" || host == "[::1]" || host.starts_with("127.");
-}
-
 }  // namespace
 
 bool IsCreativeFileName(std::string_view name)
@@ -143,7 +139,7 @@ bool IsAllowedAddress(std::string_view url)
     if (!parsed) {
         return false;
     }
-    return parsed->scheme == "https" || IsLoopbackHost(parsed->host);
+    return parsed->scheme == "https" || OnlineAddress::IsLoopbackHost(parsed->host);
 }
 
 bool IsOpenableLink(std::string_view url)

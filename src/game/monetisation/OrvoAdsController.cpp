@@ -1,9 +1,9 @@
 #include "game/monetisation/OrvoAdsController.h"
 
-#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
+#include "game/account/OnlineAddress.h"
 #include "game/core/LongLivedInstance.h"
 #include "game/data/JsonFields.h"
 #include "game/monetisation/OrvoAdsViews.h"
@@ -37,14 +37,12 @@ OrvoAdsController* OrvoAdsController::Instance(engine::Engine& engine)
     return engine.Instance<OrvoAdsController>();
 }
 
-std::string OrvoAdsController::ConfiguredServiceAddress()
+std::string OrvoAdsController::ServiceAddress() const
 {
-    const char* address = std::getenv("GAME_SERVICE_URL");
-    std::string text = address ? address : "";
-    while (!text.empty() && text.back() == '/') {
-        text.pop_back();
+    if (!serviceAddress.empty()) {
+        return serviceAddress;
     }
-    return text;
+    return OnlineAddress::Service(GetEngine()).value_or("");
 }
 
 void OrvoAdsController::Start()
@@ -61,12 +59,13 @@ engine::Sequence OrvoAdsController::IEStart()
     co_await engine::WaitSeconds(kStartDelay);
     LoadCache();
     services::IHttpClient* http = GetEngine().Service<services::IHttpClient>();
-    if (serviceAddress.empty() || !http) {
+    const std::string address = ServiceAddress();
+    if (address.empty() || !http) {
         LOG_INFO << "No cross-promotion service is configured; the cached campaigns stay in use";
         m_busy = false;
         co_return;
     }
-    const std::string url = serviceAddress + std::string(GET_ADS_LIST_URL) + "?appId=" + appKey +
+    const std::string url = address + std::string(GET_ADS_LIST_URL) + "?appId=" + appKey +
                             "&os=" + std::to_string(kOs);
     if (!orvo::IsAllowedAddress(url)) {
         LOG_WARNING << "The cross-promotion service " << services::Url::Redacted(url)
@@ -352,10 +351,11 @@ void OrvoAdsController::LoadRewardedVideo()
 void OrvoAdsController::UpdateAdsCampaign(const std::string& campId, int act, const std::string& type)
 {
     services::IHttpClient* http = GetEngine().Service<services::IHttpClient>();
-    if (serviceAddress.empty() || !http) {
+    const std::string address = ServiceAddress();
+    if (address.empty() || !http) {
         return;
     }
-    const std::string url = serviceAddress + std::string(UPDATE_CAMP_URL);
+    const std::string url = address + std::string(UPDATE_CAMP_URL);
     if (!orvo::IsAllowedAddress(url)) {
         return;
     }

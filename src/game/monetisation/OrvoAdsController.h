@@ -37,11 +37,9 @@ public:
     static constexpr std::size_t kMaxCreativeBytes = 16u * 1024u * 1024u;
 
     static OrvoAdsController* Instance(engine::Engine& engine);
-    // The service address from $GAME_SERVICE_URL; empty when unset (the game then runs offline).
-    static std::string ConfiguredServiceAddress();
 
-    // Scene data: the service's address (scheme, host and port; empty: offline, nothing is fetched), the
-    // application id and the view templates.
+    // Scene data: the service's address (scheme, host and port; empty: the game's configured online service,
+    // and none configured: offline, nothing is fetched), the application id and the view templates.
     std::string serviceAddress;
     std::string appKey{kDefaultAppKey};
     std::string landscapeVideoAdsTemplate;
@@ -90,6 +88,8 @@ private:
     void StoreCreative(const AdsElement& element, const std::string& body);
     bool IsAvailable(const AdsElement& element) const;
     bool IsOnline() const;
+    // serviceAddress, else the configured online service; empty when offline.
+    std::string ServiceAddress() const;
     // Makes the view; false when its template is missing.
     engine::Object* MakeView(const std::string& templateName);
 

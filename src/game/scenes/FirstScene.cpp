@@ -68,7 +68,6 @@ void BuildServices(engine::Scene& scene)
     OrvoAdsTemplates::Register(scene.GetEngine());
     auto* promo = ads->GetObject().CreateChild("OrvoAdsController")->AddComponent<OrvoAdsController>();
     OrvoAdsTemplates::Bind(*promo);
-    promo->serviceAddress = OrvoAdsController::ConfiguredServiceAddress();
     storeObject.AddComponent<IAPSilentProcesser>();
     AddService<APIController>(scene, "APIController");
     AddService<DatabaseController>(scene, "DatabaseController");

@@ -130,7 +130,6 @@ void OrvoAdsTemplates::BuildPreview(engine::Scene& scene)
     if (!OrvoAdsController::Instance(engine)) {
         auto* provider = scene.CreateObject("OrvoAdsController")->AddComponent<OrvoAdsController>();
         Bind(*provider);
-        provider->serviceAddress = OrvoAdsController::ConfiguredServiceAddress();
     }
     scene.CreateObject("OrvoAdsPreview")->AddComponent<OrvoAdsPreview>();
 }
