@@ -19,6 +19,7 @@
 #include "platform/services/SdlAudioDevice.h"
 #include "platform/services/SecureStore.h"
 #include "platform/services/SettingsStore.h"
+#include "platform/services/VideoFfmpeg.h"
 #include "platform/services/WallClock.h"
 
 namespace app {
@@ -61,6 +62,7 @@ void PlatformServices::Register(engine::Engine& engine, const std::filesystem::p
     registry.Add<services::AdProvider>(std::make_unique<services::OverlayAdProvider>(engine));
     registry.Add<services::Store>(
         std::make_unique<services::LocalStore>(engine, filesRef, services::StoreCatalogue::Load(filesRef)));
+    registry.Add<services::VideoDecoder>(std::make_unique<services::VideoFfmpeg>());
     if (headless) {
         registry.Add<services::AudioDevice>(std::make_unique<services::RecordingAudioDevice>());
     } else {

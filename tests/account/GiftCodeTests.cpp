@@ -9,6 +9,7 @@
 #include "game/account/APIController.h"
 #include "game/account/GiftCodePanelController.h"
 #include "game/menu/RewardPanelController.h"
+#include "game/monetisation/OrvoAdsController.h"
 #include "game/scenes/AccountPopupTemplates.h"
 #include "game/scenes/MainMenuScene.h"
 #include "platform/engine/Engine.h"
@@ -141,6 +142,12 @@ class GiftCodeReplyTest : public GiftCodeTest {
 protected:
     GiftCodeReplyTest()
     {
+        // The cross-promotion list is fetched 4 s after start: it is let through to the server first, so the
+        // stand-in client below sees the gift-code requests alone.
+        EXPECT_TRUE(run.StepUntil([&] {
+            const game::OrvoAdsController* promo = game::OrvoAdsController::Instance(run.Engine());
+            return !promo || promo->IsIdle();
+        }));
         http = &static_cast<services::FakeHttpClient&>(
             run.Engine().Services().Add<services::IHttpClient>(std::make_unique<services::FakeHttpClient>()));
     }

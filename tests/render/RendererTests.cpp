@@ -272,3 +272,31 @@ TEST_F(RendererTest, SavePngIntoAMissingFolderFails)
 }
 
 }  // namespace
+
+namespace {
+
+// A decoded video frame: each change of its pixels shows once its version moves on.
+TEST_F(RendererTest, RunTimePixelsDrawAndRedrawWhenTheirVersionChanges)
+{
+    auto frame = std::make_shared<engine::PixelImage>();
+    frame->width = 4;
+    frame->height = 4;
+    frame->rgba.assign(4 * 4 * 4, 0);
+    auto paint = [&](std::uint8_t r, std::uint8_t g) {
+        for (std::size_t i = 0; i < frame->rgba.size(); i += 4) {
+            frame->rgba[i] = r;
+            frame->rgba[i + 1] = g;
+            frame->rgba[i + 3] = 255;
+        }
+        ++frame->version;
+    };
+    paint(255, 0);
+    Image* image = MakeImage(*canvas, "Video", {}, {400.0f, 400.0f});
+    image->sprite = Sprite::Pixels(frame);
+
+    EXPECT_TRUE(Near(Frame().At(kWidth / 2, kHeight / 2), kRed));
+    paint(0, 255);
+    EXPECT_TRUE(Near(Frame().At(kWidth / 2, kHeight / 2), kGreen));
+}
+
+}  // namespace

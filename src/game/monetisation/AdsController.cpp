@@ -11,6 +11,7 @@
 #include "game/data/FirebaseServiceController.h"
 #include "game/data/JsonFields.h"
 #include "game/data/PlayerClassifyController.h"
+#include "game/monetisation/OrvoAdsController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -185,6 +186,9 @@ std::vector<services::AdProvider*> AdsController::Providers() const
     std::vector<services::AdProvider*> providers;
     if (auto* provider = GetEngine().Service<services::AdProvider>()) {
         providers.push_back(provider);
+    }
+    if (auto* promo = OrvoAdsController::Instance(GetEngine())) {
+        providers.push_back(promo);
     }
     return providers;
 }

@@ -94,8 +94,8 @@ public:
     const AdsFullCondition& adsFullCondition() const { return m_adsFullCondition; }
     const std::map<std::string, PlacementRecord>& Placements() const { return m_placements; }
 
-    // The providers in priority order: the mediation adapter (the registered ad service); a further network
-    // joins this list behind it.
+    // The providers in priority order: the mediation adapter (the registered ad service), then the
+    // cross-promotion provider.
     std::vector<services::AdProvider*> Providers() const;
 
 protected:

@@ -16,9 +16,11 @@
 #include "game/data/PlayerClassifyController.h"
 #include "game/monetisation/AdsController.h"
 #include "game/monetisation/IAPSilentProcesser.h"
+#include "game/monetisation/OrvoAdsController.h"
 #include "game/retention/AchivementController.h"
 #include "game/retention/PushNotification.h"
 #include "game/retention/QuestController.h"
+#include "game/scenes/OrvoAdsTemplates.h"
 #include "game/scenes/UiKit.h"
 #include "game/tutorials/EventManager.h"
 #include "platform/engine/Object.h"
@@ -61,7 +63,11 @@ void BuildServices(engine::Scene& scene)
     // mark nothing themselves, and the store's preparation, which calls them, runs after this scene is gone.
     storeObject.AddComponent<PushNotification>();
     storeObject.AddComponent<EventManager>();
-    AddService<AdsController>(scene, "AdsController");
+    AdsController* ads = AddService<AdsController>(scene, "AdsController");
+    // The broker's providers are its children, in priority order behind the mediation network.
+    OrvoAdsTemplates::Register(scene.GetEngine());
+    auto* promo = ads->GetObject().CreateChild("OrvoAdsController")->AddComponent<OrvoAdsController>();
+    OrvoAdsTemplates::Bind(*promo);
     storeObject.AddComponent<IAPSilentProcesser>();
     AddService<APIController>(scene, "APIController");
     AddService<DatabaseController>(scene, "DatabaseController");

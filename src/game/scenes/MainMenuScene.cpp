@@ -17,6 +17,7 @@
 #include "game/scenes/MainMenuRestaurantButtonTemplate.h"
 #include "game/scenes/MenuPopupTemplates.h"
 #include "game/scenes/OfferPopupTemplates.h"
+#include "game/scenes/OrvoAdsTemplates.h"
 #include "game/scenes/QuitPanelTemplate.h"
 #include "game/scenes/RetentionTemplates.h"
 #include "game/scenes/RewardPopupTemplates.h"
@@ -70,6 +71,10 @@ constexpr engine::Vec2 kGiftCodeSize{210.0f, 76.0f};
 constexpr int kMenuButtonFontSize = 28;
 constexpr engine::Color kListFill = engine::Color::Hex(0xFFF6E5, 0.35f);
 constexpr float kListPadding = 14.0f;
+
+// The cross-promotion icon takes the free place at the foot of the offers' right column.
+constexpr float kPromoIconX = 515.0f;
+constexpr float kPromoIconY = -220.0f;
 
 engine::Text* MakeCounter(engine::Object& bar, const std::string& name, const char* glyph, float x,
                           engine::WeakRef<engine::Object>* iconOut = nullptr)
@@ -152,6 +157,7 @@ void MainMenuScene::RegisterTemplates(engine::Engine& engine)
     BoosterTemplates::Register(engine);
     RetentionTemplates::Register(engine);
     StoreTemplates::Register(engine);
+    OrvoAdsTemplates::Register(engine);
 }
 
 void MainMenuScene::Build(engine::Scene& scene)
@@ -173,6 +179,7 @@ void MainMenuScene::Build(engine::Scene& scene)
 
     // The timed offers' buttons, beside the level list.
     engine::Object* offerButtons = UiKit::MakeElement(*canvas, "OfferButtons", kOfferButtonsPosition, {1280.0f, 720.0f});
+    OrvoAdsTemplates::PlaceIcon(*canvas, kPromoIconX, kPromoIconY);
 
     // Popups last, so they draw over the menu.
     engine::Object* overlay = UiKit::MakeElement(*canvas, "OverlayCanvas", {}, {});

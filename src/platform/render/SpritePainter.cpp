@@ -72,6 +72,15 @@ void SpritePainter::Draw(const engine::Sprite& sprite, const engine::ScreenRect&
         m_painter.DrawTexture(texture.handle, preserveAspect ? Fit(rect, texture.width, texture.height) : rect, paint);
         break;
     }
+    case engine::Sprite::Kind::Pixels: {
+        const Texture texture = sprite.pixels ? m_textures.Pixels(*sprite.pixels) : Texture{};
+        if (!texture.IsValid()) {
+            DrawPlaceholder(rect, paint);
+            break;
+        }
+        m_painter.DrawTexture(texture.handle, preserveAspect ? Fit(rect, texture.width, texture.height) : rect, paint);
+        break;
+    }
     case engine::Sprite::Kind::Label: {
         TextStyle text;
         text.pixelSize = std::max(1, static_cast<int>(std::lround(rect.height * kLabelHeight)));

@@ -5,8 +5,10 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/graphics/Sprite.h"
 #include "platform/render/FontLibrary.h"
 
 namespace render {
@@ -117,6 +119,20 @@ Texture TextureCache::Store(const std::string& key, SDL_Surface* surface)
     return m_entries.front().texture;
 }
 
+void TextureCache::Remove(const std::string& key)
+{
+    auto it = m_index.find(key);
+    if (it == m_index.end()) {
+        return;
+    }
+    if (it->second->texture.handle) {
+        SDL_DestroyTexture(it->second->texture.handle);
+    }
+    m_bytes -= it->second->bytes;
+    m_entries.erase(it->second);
+    m_index.erase(it);
+}
+
 void TextureCache::TrimTo(std::size_t entries, std::size_t bytes)
 {
     while (!m_entries.empty() && (m_entries.size() > entries || m_bytes > bytes)) {
@@ -194,6 +210,29 @@ Texture TextureCache::Png(const std::string& path)
     if (!surface) {
         LOG_WARNING << "Image " << path << " could not be loaded (" << IMG_GetError() << "); a plain shape stands in";
     }
+    return Store(key, surface);
+}
+
+Texture TextureCache::Pixels(const engine::PixelImage& image)
+{
+    const std::size_t expected = static_cast<std::size_t>(std::max(image.width, 0)) *
+                                 static_cast<std::size_t>(std::max(image.height, 0)) * 4;
+    if (image.width <= 0 || image.height <= 0 || image.rgba.size() != expected) {
+        return {};
+    }
+    const std::string key = "pixels:" + std::to_string(reinterpret_cast<std::uintptr_t>(&image)) + ":" +
+                            std::to_string(image.version);
+    if (auto found = Find(key)) {
+        return *found;
+    }
+    if (auto old = m_pixelKeys.find(&image); old != m_pixelKeys.end()) {
+        Remove(old->second);
+    }
+    m_pixelKeys[&image] = key;
+    // The surface only borrows the pixels; Store copies them into the texture before freeing it.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
+                                                              image.height, 32, image.width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
     return Store(key, surface);
 }
 

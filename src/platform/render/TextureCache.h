@@ -11,6 +11,10 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 
+namespace engine {
+struct PixelImage;
+}
+
 namespace render {
 
 class FontLibrary;
@@ -44,6 +48,9 @@ public:
     // White text, to be tinted when drawn; invalid for empty text.
     Texture Text(std::string_view text, int pixelSize, bool bold);
     Texture Png(const std::string& path);
+    // The image's current version; an older version of the same image is dropped, so a playing video keeps
+    // one texture. Invalid for an empty or malformed image.
+    Texture Pixels(const engine::PixelImage& image);
 
     std::size_t Count() const { return m_entries.size(); }
     std::size_t Bytes() const { return m_bytes; }
@@ -60,12 +67,14 @@ private:
     // Makes a texture from `surface` (and frees the surface); a null surface is stored as missing.
     Texture Store(const std::string& key, SDL_Surface* surface);
     void TrimTo(std::size_t entries, std::size_t bytes);
+    void Remove(const std::string& key);
 
     SDL_Renderer& m_renderer;
     FontLibrary& m_fonts;
     std::list<Entry> m_entries;  // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> m_index;
     std::size_t m_bytes = 0;
+    std::unordered_map<const engine::PixelImage*, std::string> m_pixelKeys;  // each image's stored version
 };
 
 }  // namespace render
