@@ -11,6 +11,7 @@
 #include "game/data/GameData.h"
 #include "game/data/ItemsData.h"
 #include "game/data/LevelDataController.h"
+#include "game/data/PlayerClassifyController.h"
 #include "game/data/SaveFileStream.h"
 #include "game/retention/AchivementController.h"
 #include "platform/engine/Engine.h"
@@ -19,7 +20,7 @@
 #include "platform/services/SettingsStore.h"
 #include "platform/services/WallClock.h"
 
-// Goals: loading every built-in configuration text and the save file under 20 ms, one
+// Goals: the whole start-up load under 5 ms (each level text parsed once), one
 // save of a full record under 2 ms.
 namespace {
 
@@ -39,12 +40,16 @@ public:
         engine.Services().Add(std::make_unique<services::SettingsStore>(files));
         engine.Services().Add<services::WallClock>(std::make_unique<services::FakeWallClock>());
         engine.Scenes().Register("Bench", [](engine::Scene&) {});
+        // The whole load ends by asking for the first scene; empty ones keep it quiet.
+        engine.Scenes().Register(std::string(game::DataController::kMainMenuScene), [](engine::Scene&) {});
+        engine.Scenes().Register(std::string(game::DataController::kFirstLevelScene), [](engine::Scene&) {});
         engine.Scenes().LoadScene("Bench");
         engine::Object* object = engine.CreateObject("Stores");
         object->AddComponent<game::AchivementController>();
         object->AddComponent<game::LevelDataController>();
         store = object->AddComponent<game::DataController>();
         events = object->AddComponent<game::EventDataController>();
+        object->AddComponent<game::PlayerClassifyController>();
         engine.Step();
         // A first load writes the new save the measured loads read back.
         store->LoadLocalData();
@@ -73,6 +78,24 @@ void BM_LoadLocalData(benchmark::State& state)
     state.counters["levels"] = static_cast<double>(world.store->gameData.levelStates.size());
 }
 BENCHMARK(BM_LoadLocalData)->Unit(benchmark::kMillisecond);
+
+// The whole start-up load: the save, then the event store, the player classification and the rest of the
+// preparation.
+void BM_LoadData(benchmark::State& state)
+{
+    // A fresh world each time: nothing read by an earlier load (the catalogue's records) may help.
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<BenchWorld>();
+        state.ResumeTiming();
+        world->store->LoadData();
+        benchmark::DoNotOptimize(world->store->gameData.levelStates.size());
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadData)->Unit(benchmark::kMillisecond);
 
 // The event restaurants and their file, which the preparation loads after the main store.
 void BM_EventLoadData(benchmark::State& state)
