@@ -2,19 +2,20 @@
 
 #include <memory>
 
+#include "app/FrontEndPlugins.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/services/AudioDevice.h"
+#include "platform/services/DeferredHttpClient.h"
 #include "platform/services/FileLogSink.h"
 #include "platform/services/Files.h"
-#include "platform/services/HttpClient.h"
 #include "platform/services/LocalAttribution.h"
 #include "platform/services/LocalBackEnd.h"
 #include "platform/services/LocalDevice.h"
 #include "platform/services/Localization.h"
 #include "platform/services/OverlayAdProvider.h"
 #include "platform/services/RecordingAudioDevice.h"
-#include "platform/services/SdlAudioDevice.h"
 #include "platform/services/SettingsStore.h"
 #include "platform/services/WallClock.h"
 
@@ -33,7 +34,8 @@ void PlatformServices::Register(engine::Engine& engine, const std::filesystem::p
     registry.Add(std::make_unique<services::Localization>(filesRef));
     registry.Add<services::Device>(std::make_unique<services::LocalDevice>(
         settings, headless ? services::LocalDevice::UrlLaunch::RecordOnly : services::LocalDevice::UrlLaunch::Browser));
-    registry.Add<services::IHttpClient>(std::make_unique<services::HttpClient>());
+    // The HTTP(S) transport is loaded with the first request.
+    registry.Add<services::IHttpClient>(std::make_unique<services::DeferredHttpClient>(&plugins::MakeHttpClient));
     // Analytics and attribution share one recorder, so "analytics.jsonl" tells the whole story in order.
     services::AnalyticsRecorder& recorder = registry.Add(
         std::make_unique<services::AnalyticsRecorder>(filesRef.DataPath(services::AnalyticsRecorder::kFileName)));
@@ -46,11 +48,11 @@ void PlatformServices::Register(engine::Engine& engine, const std::filesystem::p
     // Dates and "now" of the game logic come from here, never from the system clock directly.
     registry.Add<services::WallClock>(std::make_unique<services::SystemWallClock>());
     registry.Add<services::AdProvider>(std::make_unique<services::OverlayAdProvider>(engine));
-    if (headless) {
-        registry.Add<services::AudioDevice>(std::make_unique<services::RecordingAudioDevice>());
-    } else {
-        registry.Add<services::AudioDevice>(std::make_unique<services::SdlAudioDevice>());
+    std::unique_ptr<services::AudioDevice> audio = headless ? nullptr : plugins::MakeAudioDevice();
+    if (!headless && !audio) {
+        LOG_WARNING << "No sound device from the window front end; the game plays silently";
     }
+    registry.Add<services::AudioDevice>(audio ? std::move(audio) : std::make_unique<services::RecordingAudioDevice>());
 
     // Looked up at every call, so a test that swaps a service keeps the hooks working.
     engine.AddFrameHook(engine::FramePhase::BeforeUpdate, [&engine] {
