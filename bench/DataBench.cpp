@@ -6,14 +6,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/PlatformServices.h"
 #include "game/data/DataController.h"
 #include "game/data/EventDataController.h"
 #include "game/data/GameData.h"
 #include "game/data/ItemsData.h"
 #include "game/data/LevelDataController.h"
-#include "game/data/PlayerClassifyController.h"
 #include "game/data/SaveFileStream.h"
 #include "game/retention/AchivementController.h"
+#include "game/scenes/GameScenes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Files.h"
@@ -40,16 +41,12 @@ public:
         engine.Services().Add(std::make_unique<services::SettingsStore>(files));
         engine.Services().Add<services::WallClock>(std::make_unique<services::FakeWallClock>());
         engine.Scenes().Register("Bench", [](engine::Scene&) {});
-        // The whole load ends by asking for the first scene; empty ones keep it quiet.
-        engine.Scenes().Register(std::string(game::DataController::kMainMenuScene), [](engine::Scene&) {});
-        engine.Scenes().Register(std::string(game::DataController::kFirstLevelScene), [](engine::Scene&) {});
         engine.Scenes().LoadScene("Bench");
         engine::Object* object = engine.CreateObject("Stores");
         object->AddComponent<game::AchivementController>();
         object->AddComponent<game::LevelDataController>();
         store = object->AddComponent<game::DataController>();
         events = object->AddComponent<game::EventDataController>();
-        object->AddComponent<game::PlayerClassifyController>();
         engine.Step();
         // A first load writes the new save the measured loads read back.
         store->LoadLocalData();
@@ -79,14 +76,40 @@ void BM_LoadLocalData(benchmark::State& state)
 }
 BENCHMARK(BM_LoadLocalData)->Unit(benchmark::kMillisecond);
 
-// The whole start-up load: the save, then the event store, the player classification and the rest of the
-// preparation.
+// The whole start-up load as a returning player's game makes it: the first scene's services as the
+// executable builds them, then DataController::LoadData (the save, then the event store, the player
+// classification and the rest of the preparation). A fresh game each time: nothing an earlier load read
+// may help.
+class StartUpWorld {
+public:
+    explicit StartUpWorld(const std::filesystem::path& folder)
+    {
+        app::PlatformServices::Register(engine, folder, app::FrontEnd::Headless);
+        game::RegisterScenes(engine);
+        engine.Scenes().LoadScene(std::string(game::kFirstScene));
+        engine.Step();
+        store = game::DataController::Instance(engine);
+        if (!store) {
+            throw std::runtime_error("no progress store in the first scene");
+        }
+    }
+
+    engine::Engine engine;
+    game::DataController* store = nullptr;
+};
+
 void BM_LoadData(benchmark::State& state)
 {
-    // A fresh world each time: nothing read by an earlier load (the catalogue's records) may help.
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    std::string pattern = (std::filesystem::temp_directory_path() / "restaurant-rush-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary folder");
+    }
+    const std::filesystem::path folder = pattern;
+    StartUpWorld(folder).store->LoadData();  // writes the save the measured loads read back
     for (auto _ : state) {
         state.PauseTiming();
-        auto world = std::make_unique<BenchWorld>();
+        auto world = std::make_unique<StartUpWorld>(folder);
         state.ResumeTiming();
         world->store->LoadData();
         benchmark::DoNotOptimize(world->store->gameData.levelStates.size());
@@ -94,6 +117,8 @@ void BM_LoadData(benchmark::State& state)
         world.reset();
         state.ResumeTiming();
     }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(BM_LoadData)->Unit(benchmark::kMillisecond);
 
