@@ -12,7 +12,6 @@
 #include "platform/engine/Log.h"
 #include "platform/services/Device.h"
 #include "platform/services/Files.h"
-#include "platform/services/WallClock.h"
 
 namespace app {
 namespace {
@@ -66,9 +65,6 @@ bool Application::Start(std::string& error)
         return false;
     }
     PlatformServices::Register(*m_engine, dataDirectory, m_frontEnd, m_options.clock);
-    if (m_options.clock) {
-        m_fixedClock = dynamic_cast<services::FakeWallClock*>(m_engine->Service<services::WallClock>());
-    }
     // Before any save is read or written: killed runs leave their temporary files behind.
     if (const auto* files = m_engine->Service<services::Files>()) {
         files->RemoveStaleTemporaryFiles();
@@ -91,10 +87,6 @@ bool Application::Start(std::string& error)
 
 void Application::BeforeFrame()
 {
-    // A --clock run's wall clock moves with the frames, so its days and countdowns repeat from run to run.
-    if (m_fixedClock) {
-        m_fixedClock->Set(*m_options.clock + m_engine->Time().RealTime());
-    }
     // The loading screen takes every tap while a scene changes, so a scripted tap waits until it is gone.
     if (const game::SceneController* loader = game::SceneController::Instance(*m_engine);
         loader && loader->IsLoading()) {

@@ -14,9 +14,6 @@
 namespace engine {
 class Engine;
 }
-namespace services {
-class FakeWallClock;
-}
 
 namespace app {
 
@@ -64,7 +61,6 @@ private:
     std::uint64_t m_seed = 0;
     std::unique_ptr<engine::Engine> m_engine;
     TapScript m_taps;
-    services::FakeWallClock* m_fixedClock = nullptr;
 };
 
 }  // namespace app

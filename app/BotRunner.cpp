@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "app/Application.h"
-#include "app/Screenshot.h"
+#include "app/FrontEndPlugins.h"
 #include "game/bot/LevelBotRun.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -61,7 +61,7 @@ int BotRunner::Run(const Options& options, std::ostream& out, std::ostream& err)
         status = 1;
     }
     if (options.screenshot) {
-        if (!Screenshot::SaveFrame(engine, *options.screenshot, err)) {
+        if (!plugins::SaveFrame(engine, *options.screenshot, err)) {
             status = 1;
         }
     }

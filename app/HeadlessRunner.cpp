@@ -3,8 +3,8 @@
 #include <ostream>
 
 #include "app/Application.h"
+#include "app/FrontEndPlugins.h"
 #include "app/BotRunner.h"
-#include "app/Screenshot.h"
 #include "platform/engine/Engine.h"
 
 namespace app {
@@ -29,7 +29,7 @@ int HeadlessRunner::Run(const Options& options, std::ostream& out, std::ostream&
     int status = 0;
     // Only a screenshot needs drawing at all, and only of the last frame.
     if (options.screenshot) {
-        if (!Screenshot::SaveFrame(engine, *options.screenshot, err)) {
+        if (!plugins::SaveFrame(engine, *options.screenshot, err)) {
             status = 1;
         }
     }

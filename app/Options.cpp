@@ -38,7 +38,7 @@ std::string Options::Usage()
            "  --scene NAME         start in this scene instead of the first one\n"
            "  --frames N           stop after N frames (headless default: 600)\n"
            "  --seconds S          stop after S seconds of game time\n"
-           "  --clock T            start the wall clock at T (seconds since 1970, UTC); it moves with the frames\n"
+           "  --clock T            start the wall clock at T (seconds since 1970, UTC); then it runs\n"
            "  --screenshot FILE    write the last frame as a PNG file\n"
            "  --tap NAME           tap the object NAME once it exists (repeatable, in order, one a frame)\n"
            "  --bot                play --level with the level bot (headless) and print its result as one JSON line\n"

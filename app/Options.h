@@ -21,7 +21,7 @@ struct Options {
     std::optional<double> seconds;
     std::optional<std::filesystem::path> screenshot;
     std::vector<std::string> taps;
-    // --clock: the wall clock's start, seconds since 1970 (UTC); it then moves with the frames.
+    // --clock: the wall clock's start, seconds since 1970 (UTC); it runs from there.
     std::optional<double> clock;
     bool help = false;
 

@@ -2,12 +2,15 @@
 
 #include <memory>
 
+#include "app/FrontEndPlugins.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/services/AudioDevice.h"
+#include "platform/services/DeferredHttpClient.h"
+#include "platform/services/DeferredVideoDecoder.h"
 #include "platform/services/FileLogSink.h"
 #include "platform/services/Files.h"
-#include "platform/services/HttpClient.h"
 #include "platform/services/LocalAttribution.h"
 #include "platform/services/LocalBackEnd.h"
 #include "platform/services/LocalDevice.h"
@@ -16,10 +19,8 @@
 #include "platform/services/NotificationFileService.h"
 #include "platform/services/OverlayAdProvider.h"
 #include "platform/services/RecordingAudioDevice.h"
-#include "platform/services/SdlAudioDevice.h"
 #include "platform/services/SecureStore.h"
 #include "platform/services/SettingsStore.h"
-#include "platform/services/VideoFfmpeg.h"
 #include "platform/services/WallClock.h"
 
 namespace app {
@@ -38,7 +39,8 @@ void PlatformServices::Register(engine::Engine& engine, const std::filesystem::p
     registry.Add(std::make_unique<services::Localization>(filesRef));
     registry.Add<services::Device>(std::make_unique<services::LocalDevice>(
         settings, headless ? services::LocalDevice::UrlLaunch::RecordOnly : services::LocalDevice::UrlLaunch::Browser));
-    registry.Add<services::IHttpClient>(std::make_unique<services::HttpClient>());
+    // The HTTP(S) transport is loaded with the first request.
+    registry.Add<services::IHttpClient>(std::make_unique<services::DeferredHttpClient>(&plugins::MakeHttpClient));
     // Sign-in tokens, in an owner-only file apart from the settings.
     registry.Add<services::SecureStore>(std::make_unique<services::FileSecureStore>(filesRef));
     // Analytics and attribution share one recorder, so "analytics.jsonl" tells the whole story in order.
@@ -52,7 +54,7 @@ void PlatformServices::Register(engine::Engine& engine, const std::filesystem::p
     registry.Add<services::Attribution>(std::make_unique<services::LocalAttribution>(recorder));
     // Dates and "now" of the game logic come from here, never from the system clock directly.
     if (fixedClock) {
-        registry.Add<services::WallClock>(std::make_unique<services::FakeWallClock>(*fixedClock));
+        registry.Add<services::WallClock>(std::make_unique<services::ShiftedWallClock>(*fixedClock));
     } else {
         registry.Add<services::WallClock>(std::make_unique<services::SystemWallClock>());
     }
@@ -62,12 +64,13 @@ void PlatformServices::Register(engine::Engine& engine, const std::filesystem::p
     registry.Add<services::AdProvider>(std::make_unique<services::OverlayAdProvider>(engine));
     registry.Add<services::Store>(
         std::make_unique<services::LocalStore>(engine, filesRef, services::StoreCatalogue::Load(filesRef)));
-    registry.Add<services::VideoDecoder>(std::make_unique<services::VideoFfmpeg>());
-    if (headless) {
-        registry.Add<services::AudioDevice>(std::make_unique<services::RecordingAudioDevice>());
-    } else {
-        registry.Add<services::AudioDevice>(std::make_unique<services::SdlAudioDevice>());
+    // The FFmpeg decoder is loaded with the first video.
+    registry.Add<services::VideoDecoder>(std::make_unique<services::DeferredVideoDecoder>(&plugins::MakeVideoDecoder));
+    std::unique_ptr<services::AudioDevice> audio = headless ? nullptr : plugins::MakeAudioDevice();
+    if (!headless && !audio) {
+        LOG_WARNING << "No sound device from the window front end; the game plays silently";
     }
+    registry.Add<services::AudioDevice>(audio ? std::move(audio) : std::make_unique<services::RecordingAudioDevice>());
 
     // Looked up at every call, so a test that swaps a service keeps the hooks working.
     engine.AddFrameHook(engine::FramePhase::BeforeUpdate, [&engine] {

@@ -17,7 +17,7 @@ enum class FrontEnd { Headless, Window };
 // Settings are flushed at the end of every frame and HTTP answers delivered before every frame.
 class PlatformServices {
 public:
-    // With `fixedClock` (seconds since 1970, UTC) the wall clock stands at that moment until the caller moves it.
+    // With `fixedClock` (seconds since 1970, UTC) the wall clock starts at that moment and runs from there.
     static void Register(engine::Engine& engine, const std::filesystem::path& dataDirectory, FrontEnd frontEnd,
                          std::optional<double> fixedClock = std::nullopt);
 };

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "app/FrontEndPlugins.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
-#include "app/WindowRunner.h"
 
 int main(int argc, char** argv)
 {
@@ -22,5 +22,5 @@ int main(int argc, char** argv)
     if (options.headless) {
         return app::HeadlessRunner::Run(options, std::cout, std::cerr);
     }
-    return app::WindowRunner::Run(options, std::cout, std::cerr);
+    return app::plugins::RunWindow(options, std::cout, std::cerr);
 }

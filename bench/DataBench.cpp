@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/PlatformServices.h"
 #include "game/data/DataController.h"
 #include "game/data/EventDataController.h"
 #include "game/data/GameData.h"
@@ -13,13 +14,14 @@
 #include "game/data/LevelDataController.h"
 #include "game/data/SaveFileStream.h"
 #include "game/retention/AchivementController.h"
+#include "game/scenes/GameScenes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Files.h"
 #include "platform/services/SettingsStore.h"
 #include "platform/services/WallClock.h"
 
-// Goals: loading every built-in configuration text and the save file under 20 ms, one
+// Goals: the whole start-up load under 5 ms (each level text parsed once), one
 // save of a full record under 2 ms.
 namespace {
 
@@ -73,6 +75,52 @@ void BM_LoadLocalData(benchmark::State& state)
     state.counters["levels"] = static_cast<double>(world.store->gameData.levelStates.size());
 }
 BENCHMARK(BM_LoadLocalData)->Unit(benchmark::kMillisecond);
+
+// The whole start-up load as a returning player's game makes it: the first scene's services as the
+// executable builds them, then DataController::LoadData (the save, then the event store, the player
+// classification and the rest of the preparation). A fresh game each time: nothing an earlier load read
+// may help.
+class StartUpWorld {
+public:
+    explicit StartUpWorld(const std::filesystem::path& folder)
+    {
+        app::PlatformServices::Register(engine, folder, app::FrontEnd::Headless);
+        game::RegisterScenes(engine);
+        engine.Scenes().LoadScene(std::string(game::kFirstScene));
+        engine.Step();
+        store = game::DataController::Instance(engine);
+        if (!store) {
+            throw std::runtime_error("no progress store in the first scene");
+        }
+    }
+
+    engine::Engine engine;
+    game::DataController* store = nullptr;
+};
+
+void BM_LoadData(benchmark::State& state)
+{
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    std::string pattern = (std::filesystem::temp_directory_path() / "restaurant-rush-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary folder");
+    }
+    const std::filesystem::path folder = pattern;
+    StartUpWorld(folder).store->LoadData();  // writes the save the measured loads read back
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<StartUpWorld>(folder);
+        state.ResumeTiming();
+        world->store->LoadData();
+        benchmark::DoNotOptimize(world->store->gameData.levelStates.size());
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+BENCHMARK(BM_LoadData)->Unit(benchmark::kMillisecond);
 
 // The event restaurants and their file, which the preparation loads after the main store.
 void BM_EventLoadData(benchmark::State& state)

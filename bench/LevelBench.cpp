@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -30,6 +32,41 @@
 #include "platform/services/RecordingAudioDevice.h"
 #include "platform/services/SettingsStore.h"
 #include "platform/services/WallClock.h"
+
+// Every heap allocation of the process, counted so a frame's allocations can be reported.
+namespace {
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+// None of them inlined: a malloc() or free() the compiler sees through them reads to it as a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* block = std::malloc(size == 0 ? 1 : size)) {
+        return block;
+    }
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new[](std::size_t size)
+{
+    return ::operator new(size);
+}
+[[gnu::noinline]] void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+[[gnu::noinline]] void operator delete[](void* block) noexcept
+{
+    std::free(block);
+}
+[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+[[gnu::noinline]] void operator delete[](void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
 
 // Goals: one frame of a busy level (every seat taken, every station working) under 50 us; a whole
 // 120-second level played by the bot headless under 0.2 s.
@@ -180,14 +217,18 @@ void BM_BusyLevelFrame(benchmark::State& state)
     // Re-armed now and then outside the measurement: a station that burned starts again.
     constexpr int kRearmFrames = 240;
     int frames = 0;
+    long long allocations = 0;
     for (auto _ : state) {
+        const long long before = g_allocations.load(std::memory_order_relaxed);
         engine.Step();
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
         if (++frames % kRearmFrames == 0) {
             state.PauseTiming();
             working = KeepStationsWorking(engine);
             state.ResumeTiming();
         }
     }
+    state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / frames : 0.0;
     state.counters["seated"] = SeatedCustomers(engine);
     // Stations shown at this save's machine levels, and how many of them work.
     state.counters["stations"] = static_cast<double>(engine.FindObjectsOfType<game::Machine>().size());

@@ -603,6 +603,17 @@ TEST_F(LevelCatalogueTest, ARemoteLevelIsUsedAndAnUnreadableOneFallsBackToTheBui
     EXPECT_TRUE(captured.Contains("trying the built-in copy"));
 }
 
+TEST_F(LevelCatalogueTest, LevelsReadForAStoreLoadAreReusedWhileARemoteTextStillWins)
+{
+    const auto* files = engine.Service<services::Files>();
+    ASSERT_EQ(catalogue->ReadBuiltInLevels(*files).size(), 2u);
+    // Texts changed on disk after the load are not read again: the load's records answer.
+    WriteResource("LevelsData/level_1_2", LevelText(1, 2, R"(["7","7","7"])"));
+    EXPECT_EQ(catalogue->GetLevelData(1, 2).GetCurrentWave(0), "1_2");
+    m_backEnd->SetActiveValue("level_1_1", LevelText(1, 1, R"(["3","3","3"])"));
+    EXPECT_EQ(catalogue->GetLevelData(1, 1).GetCurrentWave(0), "3");
+}
+
 TEST_F(LevelCatalogueTest, AMissingLevelReadsAsANeutralRecordOfThatLevel)
 {
     engine::LogCapture captured;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <latch>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -65,6 +68,25 @@ public:
 
 private:
     std::function<void(OnAwake&)> m_action;
+};
+
+// Each overrides one frame call only.
+class UpdateOnly : public Component {
+public:
+    explicit UpdateOnly(std::vector<std::string>* journal) : m_journal(journal) {}
+    void Update() override { m_journal->push_back("Update"); }
+
+private:
+    std::vector<std::string>* m_journal;
+};
+
+class LateOnly : public Component {
+public:
+    explicit LateOnly(std::vector<std::string>* journal) : m_journal(journal) {}
+    void LateUpdate() override { m_journal->push_back("LateUpdate"); }
+
+private:
+    std::vector<std::string>* m_journal;
 };
 
 class Thrower : public Component {
@@ -328,6 +350,73 @@ TEST_F(LifecycleTest, EveryRootABuildCreatesOrActivatesWakes)
     engine.Scenes().Register("Wakes", [kept](engine::Scene&) { kept->SetActive(true); });
     engine.Scenes().LoadScene("Wakes", engine::LoadSceneMode::Additive);
     EXPECT_EQ(journal, (std::vector<std::string>{"kept:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, AComponentWithOneFrameCallKeepsItAcrossReEnablesAndNewInstances)
+{
+    Object* object = engine.CreateObject("A");
+    auto* early = object->AddComponent<UpdateOnly>(&journal);
+    auto* late = object->AddComponent<LateOnly>(&journal);
+    engine.Step();
+    engine.Step();  // by now the engine has met each type's missing call
+    early->SetEnabled(false);
+    late->SetEnabled(false);
+    early->SetEnabled(true);
+    late->SetEnabled(true);
+    object->AddComponent<LateOnly>(&journal);
+    journal.clear();
+    engine.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"Update", "LateUpdate", "LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, LookupsByTypeTellEachComponentTypeApart)
+{
+    Object* object = engine.CreateObject("A");
+    auto* early = object->AddComponent<UpdateOnly>(&journal);
+    auto* late = object->AddComponent<LateOnly>(&journal);
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass answers from what the first learned
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(object->GetComponent<LateOnly>(), late);
+        EXPECT_EQ(object->GetComponent<UpdateOnly>(), early);
+        EXPECT_EQ(object->GetComponent<Component>(), early);
+        EXPECT_EQ(object->GetComponents<Component>().size(), 2u);
+        EXPECT_EQ(object->GetComponent<Thrower>(), nullptr);
+    }
+}
+
+// Engines run side by side on threads (the roster sweep does): the first lookups of never-seen component
+// types, made on every thread at once, must still tell each type apart.
+template <int N>
+class Numbered : public Component {};
+
+template <int... N>
+void AddAndFindNumbered(std::integer_sequence<int, N...>, bool& allFound)
+{
+    Engine engine;
+    Object* object = engine.CreateObject("A");
+    const std::vector<Component*> added{object->AddComponent<Numbered<N>>()...};
+    const std::vector<Component*> found{object->GetComponent<Numbered<N>>()...};
+    allFound = added == found;
+}
+
+TEST(LookupsOnThreads, EnginesOnManyThreadsTellNewComponentTypesApart)
+{
+    constexpr int kThreads = 8;
+    std::latch go(kThreads);
+    std::vector<char> allFound(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            go.arrive_and_wait();
+            bool found = false;
+            AddAndFindNumbered(std::make_integer_sequence<int, 200>{}, found);
+            allFound[i] = found;
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(std::count(allFound.begin(), allFound.end(), 1), kThreads);
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ namespace engine {
 class Engine;
 }
 
+namespace services {
+class Files;
+}
+
 namespace game {
 
 // The progress store: the one long-lived component through which every screen reads and
@@ -156,6 +160,8 @@ private:
     void GiveUserID();
     bool WriteSaveFile();
     GameData BuildNewSave() const;
+    // The built-in level records for a load, kept by the catalogue when one runs.
+    std::vector<LevelData> ReadBuiltInLevels(const services::Files& files) const;
     AchivementDatas DefaultAchievements() const;
     void RequestScene(const std::string& sceneName, bool saveData);
     // Runs one step of loading or preparation; a failure is logged and the next step runs.

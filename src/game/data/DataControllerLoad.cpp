@@ -145,9 +145,18 @@ GameData DataController::BuildNewSave() const
 {
     std::vector<LevelData> levels;
     if (const auto* files = GetEngine().Service<services::Files>()) {
-        levels = LevelDataController::ReadLevelFolder(*files, LevelDataController::kLevelsFolder);
+        levels = ReadBuiltInLevels(*files);
     }
     return GameData(itemsData, restaurantDatas, levels, Now(), DefaultAchievements());
+}
+
+std::vector<LevelData> DataController::ReadBuiltInLevels(const services::Files& files) const
+{
+    // Through the catalogue when one runs, so the level lookups after the load reuse these records.
+    if (LevelDataController* catalogue = LevelDataController::Instance(GetEngine())) {
+        return catalogue->ReadBuiltInLevels(files);
+    }
+    return LevelDataController::ReadLevelFolder(files, LevelDataController::kLevelsFolder);
 }
 
 void DataController::LoadSaveFile()
@@ -161,8 +170,7 @@ void DataController::LoadSaveFile()
 
     const SaveFile::LoadOutcome outcome = m_saveFile.Load(*files, [&](const std::string& text) {
         GameData loaded = GameData::FromJsonText(text);
-        const std::vector<LevelData> levels =
-            LevelDataController::ReadLevelFolder(*files, LevelDataController::kLevelsFolder);
+        const std::vector<LevelData> levels = ReadBuiltInLevels(*files);
         loaded.UpdateGameData(itemsData, restaurantDatas, levels, DefaultAchievements());
         gameData = std::move(loaded);
     });

@@ -290,6 +290,13 @@ std::optional<std::string> FirebaseServiceController::GetLevelData(engine::Engin
     return ReadKeyedConfig(engine, key, IsLevelKey(key), kLevelsFolder, source);
 }
 
+bool FirebaseServiceController::HasRemoteText(engine::Engine& engine, std::string_view key)
+{
+    const services::BackEnd* backEnd = engine.Service<services::BackEnd>();
+    const std::optional<std::string> remote = backEnd ? backEnd->GetString(key) : std::nullopt;
+    return remote && !remote->empty();
+}
+
 std::optional<std::string> FirebaseServiceController::GetEventLevelData(engine::Engine& engine, std::string_view key,
                                                                         ConfigSource source)
 {

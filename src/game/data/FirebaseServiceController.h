@@ -54,6 +54,8 @@ public:
     static std::optional<std::string> GetLevelData(engine::Engine& engine, std::string_view key,
                                                    ConfigSource source = ConfigSource::Remote);
     // Same key form; built-in "Events/LevelsData/" + key.
+    // Whether remote configuration holds a text of its own for `key` (a getter may still refuse it).
+    static bool HasRemoteText(engine::Engine& engine, std::string_view key);
     static std::optional<std::string> GetEventLevelData(engine::Engine& engine, std::string_view key,
                                                         ConfigSource source = ConfigSource::Remote);
     static std::optional<std::string> GetIAPPacksData(engine::Engine& engine,

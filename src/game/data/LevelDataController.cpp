@@ -38,6 +38,7 @@ void LevelDataController::Start()
     lastestPassedLevel.reset();
     lastestPassedCredited = false;
     m_levelsData.clear();
+    m_builtInLevels.clear();
     GetObject().DontDestroyOnLoad();
 }
 
@@ -49,7 +50,11 @@ LevelData LevelDataController::ReadLevel(int chapter, int levelId, bool isEvent)
     engine::Engine& engine = GetEngine();
 
     std::optional<LevelData> level;
-    if (std::optional<std::string> text = getter(engine, key, FirebaseServiceController::ConfigSource::Remote)) {
+    if (auto kept = m_builtInLevels.find(key);
+        !isEvent && kept != m_builtInLevels.end() && !FirebaseServiceController::HasRemoteText(engine, key)) {
+        level = kept->second;
+    } else if (std::optional<std::string> text =
+                   getter(engine, key, FirebaseServiceController::ConfigSource::Remote)) {
         level = LevelData::FromJson(*text, key);
     }
     if (!level) {
@@ -125,6 +130,22 @@ std::vector<LevelData> LevelDataController::ReadLevelFolder(const services::File
     for (const auto& [name, text] : files.LoadResourceFolder(folder)) {
         const std::string source = std::string(folder) + "/" + name;
         if (std::optional<LevelData> level = LevelData::FromJson(text, source)) {
+            levels.push_back(std::move(*level));
+        } else {
+            LOG_ERROR << "Built-in level " << source << " is skipped";
+        }
+    }
+    return levels;
+}
+
+std::vector<LevelData> LevelDataController::ReadBuiltInLevels(const services::Files& files)
+{
+    m_builtInLevels.clear();
+    std::vector<LevelData> levels;
+    for (const auto& [name, text] : files.LoadResourceFolder(kLevelsFolder)) {
+        const std::string source = std::string(kLevelsFolder) + "/" + name;
+        if (std::optional<LevelData> level = LevelData::FromJson(text, source)) {
+            m_builtInLevels.emplace(name, *level);
             levels.push_back(std::move(*level));
         } else {
             LOG_ERROR << "Built-in level " << source << " is skipped";

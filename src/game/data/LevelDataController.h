@@ -2,7 +2,9 @@
 
 #include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "game/data/ConfigLookup.h"
@@ -63,6 +65,9 @@ public:
     std::vector<LevelData> LoadAllEventsLevels() const;
     // The same without a catalogue, for the stores: unreadable texts are skipped with a log line.
     static std::vector<LevelData> ReadLevelFolder(const services::Files& files, std::string_view folder);
+    // ReadLevelFolder of "LevelsData" for a store's load, kept so that reading a level without a remote text
+    // of its own takes its record from here instead of parsing its text again.
+    std::vector<LevelData> ReadBuiltInLevels(const services::Files& files);
 
     void AddItem(int id);
     // Removes the first occurrence.
@@ -84,6 +89,8 @@ private:
     LevelData ReadLevel(int chapter, int levelId, bool isEvent);
 
     bool m_passive = false;
+    // The built-in records of the last ReadBuiltInLevels, by level text key.
+    std::unordered_map<std::string, LevelData> m_builtInLevels;
     // A deque keeps references handed out by GetLevelData valid as the cache grows.
     std::deque<LevelData> m_levelsData;
 };

@@ -103,6 +103,9 @@ const LevelData* GameController::Rules()
 
 int GameController::StageCount()
 {
+    if (m_playStageCount) {
+        return *m_playStageCount;
+    }
     const LevelData* level = Rules();
     if (!level) {
         return 0;
@@ -558,23 +561,31 @@ engine::Sequence GameController::GamePlay()
     co_await engine::NextFrame{};
     bool limitLeft = true;
     bool waveShort = false;
-    while (true) {
-        if (!isPuddingActive) {
-            playTime += GetEngine().Time().DeltaTime();
+    {
+        // Nothing records the level while it plays: the rules read every frame keep its stage count.
+        struct ForgetStageCount {
+            std::optional<int>& cached;
+            ~ForgetStageCount() { cached.reset(); }
+        } forget{m_playStageCount};
+        m_playStageCount = StageCount();
+        while (true) {
+            if (!isPuddingActive) {
+                playTime += GetEngine().Time().DeltaTime();
+            }
+            if (CanSpawnNewWave()) {
+                level_parts::SpawnWave(GetEngine());
+            }
+            DisplayGameLimit();
+            limitLeft = CheckGameLimit();
+            // A wave smaller than its customer limit can never use the limit up: once nobody more comes
+            // and every customer's departure is counted, play ends as if it had.
+            waveShort = limitLeft && LimitType() == kLimitCustomers && level_parts::IsWavePlayedOut(GetEngine());
+            if (limitLeft && !waveShort && CheckGameCondition()) {
+                co_await engine::NextFrame{};
+                continue;
+            }
+            break;
         }
-        if (CanSpawnNewWave()) {
-            level_parts::SpawnWave(GetEngine());
-        }
-        DisplayGameLimit();
-        limitLeft = CheckGameLimit();
-        // A wave smaller than its customer limit can never use the limit up: once nobody more comes
-        // and every customer's departure is counted, play ends as if it had.
-        waveShort = limitLeft && LimitType() == kLimitCustomers && level_parts::IsWavePlayedOut(GetEngine());
-        if (limitLeft && !waveShort && CheckGameCondition()) {
-            co_await engine::NextFrame{};
-            continue;
-        }
-        break;
     }
     // The last customer's coins, dish and heart are still in the air: they land before the verdict.
     if (LimitType() == kLimitCustomers && (!limitLeft || waveShort)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -216,6 +217,7 @@ private:
     void AnimateGauge();
 
     bool m_hasLevel = false;
+    std::optional<int> m_playStageCount;  // set while the play loop runs
     bool m_loopStarted = false;
     bool m_gameEnded = false;
     bool m_won = false;

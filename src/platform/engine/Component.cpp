@@ -9,9 +9,19 @@ namespace engine {
 Component::~Component()
 {
     // Freed while live (its object was moved into a tree as that went): nothing may reach it now.
-    if (m_object && (m_frameSlot >= 0 || !m_sequences.empty())) {
+    if (m_object && (m_frameSlot >= 0 || m_updateSlot >= 0 || m_lateSlot >= 0 || !m_sequences.empty())) {
         m_object->GetEngine().ForgetComponent(*this);
     }
+}
+
+void Component::Update()
+{
+    m_noUpdate = true;
+}
+
+void Component::LateUpdate()
+{
+    m_noLateUpdate = true;
 }
 
 Engine& Component::GetEngine() const

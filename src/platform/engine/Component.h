@@ -56,8 +56,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Reached only by a component that does not override it: the engine then stops calling it.
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -73,7 +74,12 @@ private:
     bool m_startQueued = false;
     bool m_live = false;  // OnEnable called and OnDisable not yet
     bool m_destroying = false;
-    int m_frameSlot = -1;  // index in the engine's frame list while live
+    bool m_noUpdate = false;      // its Update is this class's: nothing to call every frame
+    bool m_noLateUpdate = false;  // likewise for LateUpdate
+    int m_frameSlot = -1;   // index in the engine's list of live components while live
+    int m_updateSlot = -1;  // index in the engine's Update list, while in it
+    int m_lateSlot = -1;    // index in the engine's LateUpdate list, while in it
+    std::size_t m_typeSlot = 0;  // its concrete type's number (0: unknown), see Object::Cast
     std::vector<SequenceId> m_sequences;
 };
 

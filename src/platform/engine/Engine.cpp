@@ -88,9 +88,10 @@ void Engine::RunStarts()
 void Engine::RunFramePass(bool late)
 {
     // Components enabled during the pass wait for the next frame (and their Start).
-    const std::size_t count = m_frameList.size();
+    FrameList& list = late ? m_lateList : m_updateList;
+    const std::size_t count = list.items.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = m_frameList[i];
+        Component* component = list.items[i];
         if (!component || !component->m_started) {
             continue;
         }
@@ -99,23 +100,56 @@ void Engine::RunFramePass(bool late)
         } else {
             Guard(*component, "Update", [&] { component->Update(); });
         }
+        // Still in its place (so still alive) and it reached the base call: it and its type have none.
+        if (list.items[i] == component && (late ? component->m_noLateUpdate : component->m_noUpdate)) {
+            const std::uint8_t bit = late ? 2 : 1;
+            if (const std::size_t type = component->m_typeSlot; type != 0) {
+                if (type >= m_typeFrameCalls.size()) {
+                    m_typeFrameCalls.resize(type + 1, 0);
+                }
+                m_typeFrameCalls[type] |= bit;
+            }
+            list.Remove(late ? component->m_lateSlot : component->m_updateSlot);
+        }
     }
+}
+
+void Engine::FrameList::Add(Component& component, int& slot)
+{
+    slot = static_cast<int>(items.size());
+    items.push_back(&component);
+}
+
+void Engine::FrameList::Remove(int& slot)
+{
+    if (slot >= 0 && static_cast<std::size_t>(slot) < items.size()) {
+        items[slot] = nullptr;
+        ++holes;
+    }
+    slot = -1;
+}
+
+void Engine::FrameList::Compact(int Component::*slot)
+{
+    if (holes == 0) {
+        return;
+    }
+    std::size_t write = 0;
+    for (std::size_t read = 0; read < items.size(); ++read) {
+        if (Component* component = items[read]) {
+            component->*slot = static_cast<int>(write);
+            items[write++] = component;
+        }
+    }
+    items.resize(write);
+    holes = 0;
 }
 
 void Engine::CompactFrameList()
 {
-    if (m_frameHoles == 0) {
-        return;
-    }
-    std::size_t write = 0;
-    for (std::size_t read = 0; read < m_frameList.size(); ++read) {
-        if (Component* component = m_frameList[read]) {
-            component->m_frameSlot = static_cast<int>(write);
-            m_frameList[write++] = component;
-        }
-    }
-    m_frameList.resize(write);
-    m_frameHoles = 0;
+    m_frameList.Compact(&Component::m_frameSlot);
+    m_updateList.Compact(&Component::m_updateSlot);
+    m_lateList.Compact(&Component::m_lateSlot);
 }
 
 void Engine::LogFailure(const Component& component, const char* what, const char* message)
@@ -358,7 +392,7 @@ Object* Engine::FindObjectIncludingInactive(std::string_view nameOrPath) const
 
 void Engine::ApplicationPause(bool paused)
 {
-    const std::vector<Component*> live = m_frameList;
+    const std::vector<Component*> live = m_frameList.items;
     for (Component* component : live) {
         if (component && component->m_live) {
             Guard(*component, "OnApplicationPause", [&] { component->OnApplicationPause(paused); });
@@ -368,7 +402,7 @@ void Engine::ApplicationPause(bool paused)
 
 void Engine::ApplicationQuit()
 {
-    const std::vector<Component*> live = m_frameList;
+    const std::vector<Component*> live = m_frameList.items;
     for (Component* component : live) {
         if (component && component->m_live) {
             Guard(*component, "OnApplicationQuit", [&] { component->OnApplicationQuit(); });
@@ -482,13 +516,27 @@ void Engine::EnableComponent(Component& component)
         return;
     }
     component.m_live = true;
-    component.m_frameSlot = static_cast<int>(m_frameList.size());
-    m_frameList.push_back(&component);
+    m_frameList.Add(component, component.m_frameSlot);
+    const std::uint8_t typeCalls =
+        component.m_typeSlot < m_typeFrameCalls.size() ? m_typeFrameCalls[component.m_typeSlot] : 0;
+    if (!component.m_noUpdate && (typeCalls & 1) == 0) {
+        m_updateList.Add(component, component.m_updateSlot);
+    }
+    if (!component.m_noLateUpdate && (typeCalls & 2) == 0) {
+        m_lateList.Add(component, component.m_lateSlot);
+    }
     if (!component.m_started && !component.m_startQueued) {
         component.m_startQueued = true;
         m_startQueue.emplace_back(&component);
     }
     Guard(component, "OnEnable", [&] { component.OnEnable(); });
+}
+
+void Engine::LeaveFrameLists(Component& component)
+{
+    m_frameList.Remove(component.m_frameSlot);
+    m_updateList.Remove(component.m_updateSlot);
+    m_lateList.Remove(component.m_lateSlot);
 }
 
 void Engine::DisableComponent(Component& component)
@@ -497,22 +545,14 @@ void Engine::DisableComponent(Component& component)
         return;
     }
     component.m_live = false;
-    if (component.m_frameSlot >= 0 && static_cast<std::size_t>(component.m_frameSlot) < m_frameList.size()) {
-        m_frameList[component.m_frameSlot] = nullptr;
-        ++m_frameHoles;
-    }
-    component.m_frameSlot = -1;
+    LeaveFrameLists(component);
     m_sequences.StopAll(component);
     Guard(component, "OnDisable", [&] { component.OnDisable(); });
 }
 
 void Engine::ForgetComponent(Component& component)
 {
-    if (component.m_frameSlot >= 0 && static_cast<std::size_t>(component.m_frameSlot) < m_frameList.size()) {
-        m_frameList[component.m_frameSlot] = nullptr;
-        ++m_frameHoles;
-    }
-    component.m_frameSlot = -1;
+    LeaveFrameLists(component);
     component.m_live = false;
     m_sequences.StopAll(component);
 }

@@ -6,8 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/Clock.h"
@@ -21,6 +20,7 @@
 #include "platform/engine/ServiceRegistry.h"
 #include "platform/engine/TemplateRegistry.h"
 #include "platform/engine/Tween.h"
+#include "platform/engine/TypeSlot.h"
 #include "platform/engine/View.h"
 
 namespace engine {
@@ -97,18 +97,22 @@ public:
     template <typename T>
     T* Instance() const
     {
-        auto it = m_instances.find(std::type_index(typeid(T)));
-        return it == m_instances.end() ? nullptr : static_cast<T*>(it->second.Get());
+        const std::size_t slot = TypeSlot<Engine, std::remove_cv_t<T>>();
+        return slot < m_instances.size() ? static_cast<T*>(m_instances[slot].Get()) : nullptr;
     }
     // Makes `component` the instance of T unless a live one exists. True when it is now the instance.
     template <typename T>
     bool ClaimInstance(T& component)
     {
-        WeakRef<Component>& slot = m_instances[std::type_index(typeid(T))];
-        if (Component* current = slot.Get(); current && current != &component) {
+        const std::size_t slot = TypeSlot<Engine, std::remove_cv_t<T>>();
+        if (slot >= m_instances.size()) {
+            m_instances.resize(slot + 1);
+        }
+        WeakRef<Component>& claimed = m_instances[slot];
+        if (Component* current = claimed.Get(); current && current != &component) {
             return false;
         }
-        slot = WeakRef<Component>(&component);
+        claimed = WeakRef<Component>(&component);
         return true;
     }
 
@@ -146,12 +150,14 @@ public:
     void Guard(const Component& component, const char* what, F&& call);
 
 private:
+    friend class Object;
     void RunStarts();
     void RunFramePass(bool late);
     void RunHooks(FramePhase phase);
     void ProcessTimedDestroys();
     void ProcessDestroys();
     void CompactFrameList();
+    void LeaveFrameLists(Component& component);
     void LogFailure(const Component& component, const char* what, const char* message);
 
     EngineConfig m_config;
@@ -166,8 +172,19 @@ private:
     ServiceRegistry m_services;
     std::unique_ptr<SceneManager> m_scenes;
 
-    std::vector<Component*> m_frameList;  // live components in enable order; holes are null
-    std::size_t m_frameHoles = 0;
+    // Components in enable order; holes are null until the end of the frame.
+    struct FrameList {
+        std::vector<Component*> items;
+        std::size_t holes = 0;
+        void Add(Component& component, int& slot);
+        void Remove(int& slot);
+        void Compact(int Component::*slot);
+    };
+    FrameList m_frameList;   // every live component
+    FrameList m_updateList;  // the live ones with an Update of their own
+    FrameList m_lateList;    // the live ones with a LateUpdate of their own
+    // By component type number: bit 1, its Update is the base one; bit 2, its LateUpdate.
+    std::vector<std::uint8_t> m_typeFrameCalls;
     std::vector<WeakRef<Component>> m_startQueue;
     std::vector<WeakRef<Object>> m_destroyQueue;
     std::vector<WeakRef<Component>> m_componentDestroyQueue;
@@ -176,7 +193,8 @@ private:
         double time;
     };
     std::vector<TimedDestroy> m_timedDestroys;
-    std::unordered_map<std::type_index, WeakRef<Component>> m_instances;
+    std::vector<WeakRef<Component>> m_instances;  // by TypeSlot<Engine, T>
+    TypeVerdicts m_typeVerdicts;                  // what each component type is, for Object::Cast
     std::vector<std::function<void()>> m_beforeUpdateHooks;
     std::vector<std::function<void()>> m_endOfFrameHooks;
     int m_buildDepth = 0;

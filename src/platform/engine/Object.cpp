@@ -9,7 +9,7 @@
 namespace engine {
 
 Object::Object(Engine& engine, Scene* scene, std::string name)
-    : m_engine(&engine), m_scene(scene), m_name(std::move(name))
+    : m_engine(&engine), m_verdicts(&engine.m_typeVerdicts), m_scene(scene), m_name(std::move(name))
 {
 }
 

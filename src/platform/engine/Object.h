@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +12,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Trackable.h"
+#include "platform/engine/TypeSlot.h"
 
 namespace engine {
 
@@ -88,6 +91,9 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <typename T>
     T* GetComponentInParent() const;
+    // Calls `visit` with each component that is a T (not being destroyed), in order, without a list.
+    template <typename T, typename F>
+    void ForEachComponent(F&& visit) const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
     const std::vector<std::unique_ptr<Object>>& Children() const { return m_children; }
@@ -105,10 +111,13 @@ private:
     friend class Scene;
 
     Component* AttachComponent(std::unique_ptr<Component> component);
+    template <typename T>
+    T* Cast(Component* component) const;
     void SetSceneRecursive(Scene* scene);
     bool IsSceneRoot() const { return m_parent == nullptr; }
 
     Engine* m_engine;
+    TypeVerdicts* m_verdicts;  // the engine's
     Scene* m_scene;
     Object* m_parent = nullptr;  // the owner; the scene's hidden root for a root object
     std::string m_name;
@@ -126,14 +135,44 @@ T* Object::AddComponent(Args&&... args)
 {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    component->m_typeSlot = TypeSlot<Component, T>() + 1;
     return static_cast<T*>(AttachComponent(std::move(component)));
+}
+
+// Whether each concrete component type is a T is learned by one dynamic_cast per type and kept in the
+// engine: a cast that fails compares type names, which is far too slow for per-frame lookups.
+template <typename T>
+T* Object::Cast(Component* component) const
+{
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return component;
+    } else {
+        const std::size_t type = component->m_typeSlot;
+        const std::size_t target = TypeSlot<TypeVerdicts, T>();
+        if (type != 0) {
+            const std::int8_t verdict = m_verdicts->Get(target, type);
+            if (verdict == TypeVerdicts::kIsNot) {
+                return nullptr;
+            }
+            if constexpr (requires(Component* base) { static_cast<T*>(base); }) {
+                if (verdict == TypeVerdicts::kIs) {
+                    return static_cast<T*>(component);
+                }
+            }
+        }
+        T* typed = dynamic_cast<T*>(component);
+        if (type != 0) {
+            m_verdicts->Set(target, type, typed != nullptr);
+        }
+        return typed;
+    }
 }
 
 template <typename T>
 T* Object::GetComponent() const
 {
     for (const auto& component : m_components) {
-        if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->m_destroying) {
+        if (auto* typed = Cast<T>(component.get()); typed && !component->m_destroying) {
             return typed;
         }
     }
@@ -144,12 +183,19 @@ template <typename T>
 std::vector<T*> Object::GetComponents() const
 {
     std::vector<T*> result;
-    for (const auto& component : m_components) {
-        if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->m_destroying) {
-            result.push_back(typed);
+    ForEachComponent<T>([&](T& typed) { result.push_back(&typed); });
+    return result;
+}
+
+template <typename T, typename F>
+void Object::ForEachComponent(F&& visit) const
+{
+    for (std::size_t i = 0; i < m_components.size(); ++i) {
+        Component* component = m_components[i].get();
+        if (auto* typed = Cast<T>(component); typed && !component->m_destroying) {
+            visit(*typed);
         }
     }
-    return result;
 }
 
 template <typename T>

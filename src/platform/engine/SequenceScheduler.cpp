@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 
@@ -49,6 +50,8 @@ SequenceId SequenceScheduler::Start(Component& owner, Sequence sequence)
     const SequenceId id = ref.id;
     if (ended || ref.stopRequested) {
         Finish(ref);
+    } else {
+        NoteSleep(ref);
     }
     return id;
 }
@@ -68,6 +71,7 @@ void SequenceScheduler::Finish(Entry& entry)
 {
     m_live.erase(entry.id);
     if (entry.handle) {
+        ++m_finished;
         // Clear first: destroying the frame runs destructors that may stop sequences.
         auto handle = std::exchange(entry.handle, {});
         handle.destroy();
@@ -134,7 +138,27 @@ bool SequenceScheduler::Run(Entry& entry)
         ended = true;
     }
     entry.running = false;
+    if (!ended && entry.handle) {
+        NoteSleep(entry);
+    }
     return ended || entry.stopRequested;
+}
+
+void SequenceScheduler::NoteSleep(Entry& entry)
+{
+    const SequenceWait& wait = entry.handle.promise().wait;
+    const bool timed = wait.kind == SequenceWait::Kind::GameSeconds || wait.kind == SequenceWait::Kind::RealSeconds;
+    entry.sleepKind = timed ? wait.kind : SequenceWait::Kind::None;
+    entry.sleepUntil = wait.until;
+}
+
+bool SequenceScheduler::IsAsleep(const Entry& entry) const
+{
+    switch (entry.sleepKind) {
+    case SequenceWait::Kind::GameSeconds: return m_clock.Time() < entry.sleepUntil;
+    case SequenceWait::Kind::RealSeconds: return m_clock.RealTime() < entry.sleepUntil;
+    default: return false;
+    }
 }
 
 void SequenceScheduler::Advance()
@@ -143,14 +167,17 @@ void SequenceScheduler::Advance()
     // for the next frame (their waits cannot end in the frame they began).
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         Entry& entry = *m_entries[i];
-        if (!entry.handle) {
+        if (!entry.handle || IsAsleep(entry)) {
             continue;
         }
         if (Run(entry)) {
             Finish(entry);
         }
     }
-    std::erase_if(m_entries, [](const auto& entry) { return !entry->handle; });
+    if (m_finished > 0) {
+        std::erase_if(m_entries, [](const auto& entry) { return !entry->handle; });
+        m_finished = 0;
+    }
 }
 
 void SequenceScheduler::Clear()
@@ -160,6 +187,7 @@ void SequenceScheduler::Clear()
     }
     m_entries.clear();
     m_live.clear();
+    m_finished = 0;
 }
 
 }  // namespace engine

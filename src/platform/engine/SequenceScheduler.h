@@ -37,10 +37,15 @@ private:
         Sequence::Handle handle;
         bool running = false;
         bool stopRequested = false;
+        // A timed wait copied out of the sequence: until then it is not even looked at.
+        SequenceWait::Kind sleepKind = SequenceWait::Kind::None;
+        double sleepUntil = 0.0;
     };
 
     // Resumes one entry; true once it has ended (finished, failed or stopped).
     bool Run(Entry& entry);
+    static void NoteSleep(Entry& entry);
+    bool IsAsleep(const Entry& entry) const;
     void Finish(Entry& entry);
     Entry* Find(SequenceId id) const;
     static std::string OwnerName(const Entry& entry);
@@ -49,6 +54,7 @@ private:
     SequenceId m_nextId = 1;
     std::vector<std::unique_ptr<Entry>> m_entries;
     std::unordered_map<SequenceId, Entry*> m_live;
+    std::size_t m_finished = 0;  // ended entries waiting to be swept out of m_entries
 };
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "platform/engine/TypeSlot.h"
 
 namespace engine {
 
@@ -25,8 +27,12 @@ public:
     {
         T& ref = *service;
         Remove<T>();
-        m_order.push_back(std::type_index(typeid(T)));
-        m_services.emplace(std::type_index(typeid(T)), Holder{std::shared_ptr<void>(std::move(service))});
+        const std::size_t slot = SlotOf<T>();
+        if (slot >= m_services.size()) {
+            m_services.resize(slot + 1);
+        }
+        m_services[slot] = std::shared_ptr<void>(std::move(service));
+        m_order.push_back(slot);
         return ref;
     }
 
@@ -34,33 +40,37 @@ public:
     template <typename T>
     T* Get() const
     {
-        auto it = m_services.find(std::type_index(typeid(T)));
-        return it == m_services.end() ? nullptr : static_cast<T*>(it->second.service.get());
+        const std::size_t slot = SlotOf<T>();
+        return slot < m_services.size() ? static_cast<T*>(m_services[slot].get()) : nullptr;
     }
 
     template <typename T>
     void Remove()
     {
-        const std::type_index key(typeid(T));
-        if (m_services.erase(key) > 0) {
-            std::erase(m_order, key);
+        const std::size_t slot = SlotOf<T>();
+        if (slot < m_services.size() && m_services[slot]) {
+            m_services[slot].reset();
+            std::erase(m_order, slot);
         }
     }
 
     void Clear()
     {
         while (!m_order.empty()) {
-            m_services.erase(m_order.back());
+            m_services[m_order.back()].reset();
             m_order.pop_back();
         }
     }
 
 private:
-    struct Holder {
-        std::shared_ptr<void> service;  // type-erased owner; deleter of the real type
-    };
-    std::unordered_map<std::type_index, Holder> m_services;
-    std::vector<std::type_index> m_order;
+    template <typename T>
+    static std::size_t SlotOf()
+    {
+        return TypeSlot<ServiceRegistry, std::remove_cv_t<T>>();
+    }
+
+    std::vector<std::shared_ptr<void>> m_services;  // by SlotOf<T>; type-erased owners, deleters of the real types
+    std::vector<std::size_t> m_order;               // registration order
 };
 
 }  // namespace engine

@@ -91,9 +91,7 @@ TweenRef TweenManager::Float(const Trackable& owner, float from, float to, float
     TweenState& state = Create(owner, duration);
     state.from = Pack(from);
     state.to = Pack(to);
-    if (onUpdate) {
-        state.onUpdate = [f = std::move(onUpdate)](const std::array<float, 4>& v) { f(v[0]); };
-    }
+    state.onFloat = std::move(onUpdate);
     return TweenRef(this, &state);
 }
 
@@ -155,6 +153,7 @@ void TweenManager::KillChain(TweenId id)
             break;
         }
         state->dead = true;
+        ++m_dead;
         m_byId.erase(state->id);
         if (!state->key.empty()) {
             auto it = m_byKey.find(state->key);
@@ -242,7 +241,10 @@ void TweenManager::Advance()
         }
         state.elapsed += state.realTime ? m_clock.UnscaledDeltaTime() : m_clock.DeltaTime();
         const float t = state.duration <= 0.0f ? 1.0f : std::min(1.0f, state.elapsed / state.duration);
-        if (state.onUpdate) {
+        if (state.onFloat) {
+            const float value = t >= 1.0f ? state.to[0] : Lerp(state.from[0], state.to[0], Evaluate(state.ease, t));
+            Guarded(state, "step", [&] { state.onFloat(value); });
+        } else if (state.onUpdate) {
             const float eased = Evaluate(state.ease, t);
             std::array<float, 4> value;
             for (std::size_t c = 0; c < 4; ++c) {
@@ -254,7 +256,10 @@ void TweenManager::Advance()
             Complete(state);
         }
     }
-    std::erase_if(m_tweens, [](const auto& state) { return state->dead; });
+    if (m_dead > 0) {
+        std::erase_if(m_tweens, [](const auto& state) { return state->dead; });
+        m_dead = 0;
+    }
 }
 
 void TweenManager::Clear()
@@ -262,6 +267,7 @@ void TweenManager::Clear()
     m_tweens.clear();
     m_byId.clear();
     m_byKey.clear();
+    m_dead = 0;
 }
 
 }  // namespace engine

@@ -35,6 +35,7 @@ struct TweenState {
     bool waiting = false;          // chained: starts when the tween before it completes
     std::uint64_t startFrame = 0;  // first frame it steps in
     bool dead = false;
+    std::function<void(float)> onFloat;  // a Float tween's step, called as it is
     std::function<void(const std::array<float, 4>&)> onUpdate;
     std::function<void()> onComplete;
     TweenId next = 0;
@@ -100,6 +101,7 @@ private:
     std::vector<std::unique_ptr<TweenState>> m_tweens;
     std::unordered_map<TweenId, TweenState*> m_byId;
     std::unordered_map<std::string, TweenId> m_byKey;
+    std::size_t m_dead = 0;  // killed tweens waiting to be swept out of m_tweens
 };
 
 }  // namespace engine

@@ -50,6 +50,19 @@ public:
     int LocalOffsetSecondsAt(double utc) const override;
 };
 
+// The machine's clock moved to start at `utcStart`: it runs at the machine's pace from there (--clock).
+class ShiftedWallClock final : public WallClock {
+public:
+    explicit ShiftedWallClock(double utcStart) : m_shift(utcStart - m_system.UtcNow()) {}
+    double UtcNow() const override { return m_system.UtcNow() + m_shift; }
+    int LocalOffsetSeconds() const override { return m_system.LocalOffsetSecondsAt(UtcNow()); }
+    int LocalOffsetSecondsAt(double utc) const override { return m_system.LocalOffsetSecondsAt(utc); }
+
+private:
+    SystemWallClock m_system;
+    double m_shift;
+};
+
 // A clock tests set and advance by hand.
 class FakeWallClock final : public WallClock {
 public:

@@ -13,7 +13,12 @@ bool Selectable::IsInteractable() const
 
 Selectable::State Selectable::CurrentState() const
 {
-    if (!IsInteractable()) {
+    return StateOf(IsInteractable());
+}
+
+Selectable::State Selectable::StateOf(bool interactableNow) const
+{
+    if (!interactableNow) {
         return State::Disabled;
     }
     return m_pressed ? State::Pressed : State::Normal;
@@ -21,7 +26,12 @@ Selectable::State Selectable::CurrentState() const
 
 Color Selectable::CurrentTint() const
 {
-    switch (CurrentState()) {
+    return TintOf(CurrentState());
+}
+
+Color Selectable::TintOf(State state) const
+{
+    switch (state) {
     case State::Normal: return colors.normal;
     case State::Pressed: return colors.pressed;
     case State::Disabled: return colors.disabled;
@@ -45,8 +55,13 @@ void Selectable::SetPressed(bool pressed)
 
 void Selectable::ApplyTint()
 {
+    ApplyTint(IsInteractable());
+}
+
+void Selectable::ApplyTint(bool interactableNow)
+{
     if (Graphic* target = TargetGraphic()) {
-        target->tint = CurrentTint();
+        target->tint = TintOf(StateOf(interactableNow));
     }
 }
 
@@ -66,10 +81,12 @@ void Selectable::OnDisable()
 
 void Selectable::LateUpdate()
 {
-    if (m_pressed && !IsInteractable()) {
+    // Asked once a frame: the walk above it is the cost of an idle control.
+    const bool interactableNow = IsInteractable();
+    if (m_pressed && !interactableNow) {
         m_pressed = false;
     }
-    ApplyTint();
+    ApplyTint(interactableNow);
 }
 
 }  // namespace engine

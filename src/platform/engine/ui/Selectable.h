@@ -49,6 +49,10 @@ protected:
     void ApplyTint();
 
 private:
+    State StateOf(bool interactableNow) const;
+    Color TintOf(State state) const;
+    void ApplyTint(bool interactableNow);
+
     bool m_pressed = false;
 };
 

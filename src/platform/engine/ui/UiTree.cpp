@@ -22,14 +22,29 @@ struct Inherited {
 
 void ApplyGroups(const Object& object, Inherited& state)
 {
-    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-        if (!group->Enabled()) {
-            continue;
+    object.ForEachComponent<CanvasGroup>([&](const CanvasGroup& group) {
+        if (!group.Enabled()) {
+            return;
         }
-        state.alpha *= group->alpha;
-        state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
-        state.interactable = state.interactable && group->interactable;
+        state.alpha *= group.alpha;
+        state.blocksRaycasts = state.blocksRaycasts && group.blocksRaycasts;
+        state.interactable = state.interactable && group.interactable;
+    });
+}
+
+// False when an enabled CanvasGroup on `object` or above it turns `flag` off; no order, no clip to work out.
+bool AllGroupsAllow(const Object& object, bool CanvasGroup::*flag)
+{
+    for (const Object* current = &object; current; current = current->Parent()) {
+        bool allowed = true;
+        current->ForEachComponent<CanvasGroup>([&](const CanvasGroup& group) {
+            allowed = allowed && (!group.Enabled() || group.*flag);
+        });
+        if (!allowed) {
+            return false;
+        }
     }
+    return true;
 }
 
 bool HasLiveMask(const Object& object)
@@ -43,26 +58,24 @@ void ApplyMask(const ScreenRect& rect, Inherited& state)
     state.clip = state.clip ? state.clip->Intersect(rect) : rect;
 }
 
-// Ancestors from the top down, not including `object`.
-std::vector<const Object*> AncestorsTopDown(const Object& object)
+// Adds up the ancestors of `object` (not itself) from the top down: the recursion reaches the top first.
+void AddAncestorsTopDown(const Object& object, Inherited& state)
 {
-    std::vector<const Object*> chain;
-    for (const Object* parent = object.Parent(); parent; parent = parent->Parent()) {
-        chain.push_back(parent);
+    const Object* parent = object.Parent();
+    if (!parent) {
+        return;
     }
-    std::reverse(chain.begin(), chain.end());
-    return chain;
+    AddAncestorsTopDown(*parent, state);
+    ApplyGroups(*parent, state);
+    if (HasLiveMask(*parent)) {
+        ApplyMask(UiTree::ScreenRectOf(*parent), state);
+    }
 }
 
 Inherited InheritedAbove(const Object& object)
 {
     Inherited state;
-    for (const Object* ancestor : AncestorsTopDown(object)) {
-        ApplyGroups(*ancestor, state);
-        if (HasLiveMask(*ancestor)) {
-            ApplyMask(UiTree::ScreenRectOf(*ancestor), state);
-        }
-    }
+    AddAncestorsTopDown(object, state);
     return state;
 }
 
@@ -258,16 +271,12 @@ float UiTree::EffectiveAlpha(const Object& object)
 
 bool UiTree::BlocksRaycasts(const Object& object)
 {
-    Inherited state = InheritedAbove(object);
-    ApplyGroups(object, state);
-    return state.blocksRaycasts;
+    return AllGroupsAllow(object, &CanvasGroup::blocksRaycasts);
 }
 
 bool UiTree::IsInteractable(const Object& object)
 {
-    Inherited state = InheritedAbove(object);
-    ApplyGroups(object, state);
-    return state.interactable;
+    return AllGroupsAllow(object, &CanvasGroup::interactable);
 }
 
 std::optional<ScreenRect> UiTree::ClipRectOf(const Object& object)
