@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "game/monetisation/VideoGifts.h"
 #include "game/scenes/DetailPanelTemplates.h"
 #include "game/upgrades/DetailPanelController.h"
 #include "game/account/APIController.h"
@@ -51,6 +52,11 @@ protected:
         if (const auto* detail = run.Engine().FindObjectOfType<game::DetailPanelController>();
             detail && detail->IsShown()) {
             EXPECT_TRUE(run.Tap(std::string(game::DetailPanelTemplates::kCloseButton)));
+            run.StepSeconds(0.5);
+        }
+        // Closing it may offer free coins for a video; the player declines.
+        if (run.Engine().FindObjectOfType<game::FreeCoinPanelController>()) {
+            run.Engine().GetInput().QueueBackKey();
             run.StepSeconds(0.5);
         }
     }

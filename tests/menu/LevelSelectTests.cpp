@@ -13,6 +13,7 @@
 #include "game/core/SceneController.h"
 #include "game/core/UIController.h"
 #include "game/data/LevelDataController.h"
+#include "game/monetisation/VideoGifts.h"
 #include "game/menu/LevelBtnController.h"
 #include "game/menu/LevelSelectorController.h"
 #include "game/menu/LevelStartScene.h"
@@ -92,6 +93,8 @@ protected:
             engine.Scenes().Register(scene, [](engine::Scene& built) { built.CreateObject("Kitchen"); });
         }
         engine.Scenes().Register(std::string(game::MainMenuScene::kName), game::MainMenuScene::Build);
+        // Offline unless a test says otherwise, so closing the panel makes no free-coin offer.
+        Device().SetInternetReachable(false);
         // Past the first lessons: the menu takes taps at once.
         store->SetLevelState(game::MainMenuController::kNewPlayerChapter, game::MainMenuController::kNewPlayerLevel, 1);
     }
@@ -641,6 +644,19 @@ TEST_F(LevelSelectTest, ClosingOffersFreeCoinsOncePerMenuWhenNothingIsAffordable
         }
         EXPECT_EQ(Settings().GetInt(DetailPanelController::kCloseRubyUpgradeKey, 0), 0);
     }
+}
+
+TEST_F(LevelSelectTest, TheMenusPanelOpensTheFreeCoinPopupWhenItMakesTheOffer)
+{
+    store->SetGold(0);
+    Device().SetInternetReachable(true);
+    LoadMenu();
+    OpenLevels();
+    PressBack();
+    StepSeconds(0.3f);
+    const auto* popup = engine.FindObjectOfType<game::FreeCoinPanelController>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(registry->GetCurrentUi(), game::UIType::FreeCoinPanel);
 }
 
 TEST_F(LevelSelectTest, TheFreeCoinAmountFallsInItsFourBandsWithTheirShares)

@@ -11,6 +11,7 @@
 #include "game/data/PlayerClassifyController.h"
 #include "game/menu/MainMenuController.h"
 #include "game/scenes/UiKit.h"
+#include "game/upgrades/EnergyController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/services/SettingsStore.h"
@@ -84,6 +85,7 @@ void GrantPack(engine::Engine& engine, const PackContents& contents, float fromX
     }
     if (contents.unlimitedEnergyTime > 0) {
         store->AddUnlimitedEnergy(contents.unlimitedEnergyTime);
+        EnergyController::PlayUnlimitedEnergyEffectIn(engine);
     }
     for (std::size_t k = 0; k < contents.itemIds.size(); ++k) {
         store->AddItem(contents.itemIds[k], contents.itemAmounts[k]);

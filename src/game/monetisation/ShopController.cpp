@@ -15,6 +15,7 @@
 #include "game/monetisation/AdsController.h"
 #include "game/play/continue/BuyOrWatchAdsItemPanel.h"
 #include "game/scenes/UiKit.h"
+#include "game/upgrades/EnergyController.h"
 #include "platform/engine/Easing.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -514,6 +515,7 @@ void ShopPackController::OnClickBuy()
     }
     if (unlimitedEnergyTime > 0) {
         store->AddUnlimitedEnergy(unlimitedEnergyTime);
+        EnergyController::PlayUnlimitedEnergyEffectIn(engine);
     }
     store->SaveData(true);
     FirebaseServiceController::TrackingEarnRuby(engine, "buy.iap", rubyAmount);

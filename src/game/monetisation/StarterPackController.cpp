@@ -9,6 +9,7 @@
 #include "game/monetisation/OfferTime.h"
 #include "game/play/continue/BuyOrWatchAdsItemPanel.h"
 #include "game/scenes/UiKit.h"
+#include "game/upgrades/EnergyController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -236,6 +237,7 @@ void StarterPackController::OnClickBuyPack()
     }
     settings->SetInt(kBoughtKey, 1);
     store->AddUnlimitedEnergy(kEnergyMinutes);
+    EnergyController::PlayUnlimitedEnergyEffectIn(engine);
     MainMenuController* menu = m_inMenu ? engine.FindObjectOfType<MainMenuController>() : nullptr;
     if (menu) {
         // The fly-in counts up from the balance before the credit.

@@ -11,6 +11,7 @@
 #include "game/scenes/BoosterTemplates.h"
 #include "game/scenes/EnergyTemplates.h"
 #include "game/monetisation/ShopController.h"
+#include "game/monetisation/VideoGifts.h"
 #include "game/upgrades/DetailPanelController.h"
 #include "game/scenes/ItemMessagePanelTemplate.h"
 #include "game/scenes/DetailPanelTemplates.h"
@@ -202,6 +203,9 @@ void MainMenuScene::Build(engine::Scene& scene)
         }
         helper->actions.machineUpgrade = [panel] { panel->OnClickMachineUpgrade(); };
         helper->actions.ingredientUpgrade = [panel] { panel->OnClickIngredientUpgrade(); };
+        panel->openFreeCoinPanel = [&engine, overlay](int amount) {
+            FreeCoinPanelController::Spawn(engine, overlay, amount);
+        };
     }
     RewardPopupTemplates::Place(*overlay);
     OfferPopupTemplates::Build(*overlay, offerButtons);

@@ -227,6 +227,13 @@ void EnergyController::PlayIncreaseEnergyEffect()
     }
 }
 
+void EnergyController::PlayUnlimitedEnergyEffectIn(engine::Engine& engine)
+{
+    if (EnergyController* display = Find(engine)) {
+        display->PlayUnlimitedEnergyEffect();
+    }
+}
+
 void EnergyController::PlayUnlimitedEnergyEffect()
 {
     if (engine::Object* button = buyEnergyBtn.Get()) {

@@ -62,6 +62,8 @@ public:
     void PlayIncreaseEnergyEffect();
     // Right after unlimited minutes were added: one token, then the unlimited look.
     void PlayUnlimitedEnergyEffect();
+    // After unlimited minutes were granted: the menu's display flies its token; a level has none.
+    static void PlayUnlimitedEnergyEffectIn(engine::Engine& engine);
     // Whole steps since the step start, 0..5 (0 when the clock stands before it).
     int CalculateGainEnergy() const;
     // Whole seconds since the unlimited stamp, at least 0.
