@@ -1,5 +1,7 @@
 #include "game/menu/LevelSelectHelper.h"
 
+#include <algorithm>
+
 #include "game/data/DataController.h"
 #include "game/data/LevelDataController.h"
 #include "game/data/RestaurantData.h"
@@ -63,40 +65,33 @@ void LevelSelectHelper::OpenHelperPanel()
 
 bool LevelSelectHelper::CanUpgradeMachine()
 {
-    DataController* store = DataController::Instance(GetEngine());
-    if (!store || store->GetLevelState(kUpgradeChapter, kUpgradeLevel) == 0) {
-        return false;
-    }
-    const RestaurantData* restaurant = store->GetRestaurantById(store->currentChapter);
-    if (!restaurant) {
-        return false;
-    }
-    const int budget = store->Gold() + kGoldPerRuby * store->Ruby();
-    for (const MachineData& machine : restaurant->machines) {
-        if (store->GetMachineUpgradeCost(machine.id) < budget) {
-            return true;
-        }
-    }
-    return false;
+    return CanUpgradeAny([](DataController& store, const RestaurantData& restaurant, int budget) {
+        return std::any_of(restaurant.machines.begin(), restaurant.machines.end(), [&](const MachineData& machine) {
+            return store.GetMachineUpgradeCost(machine.id) < budget;
+        });
+    });
 }
 
 bool LevelSelectHelper::CanUpgradeIngredients()
+{
+    return CanUpgradeAny([](DataController& store, const RestaurantData& restaurant, int budget) {
+        return std::any_of(restaurant.ingredients.begin(), restaurant.ingredients.end(),
+                           [&](const IngredientData& ingredient) {
+                               return store.GetIngredientUpgradeCost(ingredient.id) < budget;
+                           });
+    });
+}
+
+bool LevelSelectHelper::CanUpgradeAny(
+    const std::function<bool(DataController&, const RestaurantData&, int budget)>& anyWithin)
 {
     DataController* store = DataController::Instance(GetEngine());
     if (!store || store->GetLevelState(kUpgradeChapter, kUpgradeLevel) == 0) {
         return false;
     }
     const RestaurantData* restaurant = store->GetRestaurantById(store->currentChapter);
-    if (!restaurant) {
-        return false;
-    }
-    const int budget = store->Gold() + kGoldPerRuby * store->Ruby();
-    for (const IngredientData& ingredient : restaurant->ingredients) {
-        if (store->GetIngredientUpgradeCost(ingredient.id) < budget) {
-            return true;
-        }
-    }
-    return false;
+    // Rubies count at their gold worth: a player a few coins short can still pay the rest in rubies.
+    return restaurant && anyWithin(*store, *restaurant, store->Gold() + kGoldPerRuby * store->Ruby());
 }
 
 bool LevelSelectHelper::ShouldUseBoost()

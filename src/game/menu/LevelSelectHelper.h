@@ -17,6 +17,9 @@ class Object;
 
 namespace game {
 
+class DataController;
+struct RestaurantData;
+
 // What the helpers' buttons press: Play of the level list, and the detail panel's upgrade tabs. The
 // level list fills them; an empty one does nothing.
 struct LevelSelectActions {
@@ -45,6 +48,11 @@ public:
     bool CanUpgradeMachine();
     bool CanUpgradeIngredients();
     bool ShouldUseBoost();
+
+private:
+    // `anyWithin` answers whether the current restaurant has an upgrade below the budget; false before
+    // the upgrades are taught or without a store or restaurant.
+    bool CanUpgradeAny(const std::function<bool(DataController&, const RestaurantData&, int budget)>& anyWithin);
 };
 
 // The booster suggestion: Continue plays; Equip and continue points at the recommended booster first.
