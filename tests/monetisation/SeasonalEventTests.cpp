@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/core/UIController.h"
+#include "game/retention/DailyRewardController.h"
 #include "game/monetisation/ChristmasEventController.h"
 #include "monetisation/OfferFixture.h"
 #include "platform/engine/ui/Button.h"
@@ -69,6 +70,20 @@ TEST_F(SeasonalEventTest, TheSeasonRunsFromDay331ToTheFifthOfJanuary)
         }
         EXPECT_FALSE(ChristmasEventController::isFirstOpen);
         ChristmasEventController::isFirstOpen = true;
+    }
+}
+
+TEST_F(SeasonalEventTest, ClosingTheRunsFirstPopupOpensTheLoginRewardOnceLevelSixHasTwoStages)
+{
+    for (const int stages : {1, 2}) {
+        SCOPED_TRACE(stages);
+        ChristmasEventController::isFirstOpen = true;
+        store->SetLevelState(1, 6, stages);
+        LoadMenuAt(Utc(2026y / December / 28, 12));
+        ASSERT_TRUE(Active("SeasonalEventBox"));
+        Tap("SeasonalEventClose");
+        StepSeconds(0.5f);
+        EXPECT_EQ(engine.FindObjectOfType<DailyRewardController>() != nullptr, stages >= 2);
     }
 }
 

@@ -9,6 +9,8 @@
 #include "game/menu/MainMenuController.h"
 #include "game/monetisation/OfferTime.h"
 #include "game/play/RewardProp.h"
+#include "game/retention/DailyRewardController.h"
+#include "game/retention/RetentionMenuButtons.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -218,7 +220,17 @@ void ChristmasEventController::OnClickClose()
 engine::Sequence ChristmasEventController::IEClose()
 {
     co_await engine::WaitSeconds(0.25);
-    isFirstOpen = false;
+    if (isFirstOpen) {
+        isFirstOpen = false;
+        // The run's first seasonal popup hands over to the day's login reward.
+        engine::Engine& engine = GetEngine();
+        DataController* store = DataController::Instance(engine);
+        RetentionMenuButtons* buttons = RetentionMenuButtons::Find(engine);
+        if (store && buttons && store->GetLevelState(1, 6) >= kDailyRewardStages &&
+            DailyRewardController::CanClaimReward(engine)) {
+            buttons->OnClickDailyRewardBtn();
+        }
+    }
     if (engine::Object* button = eventBtn.Get()) {
         button->SetActive(!AllBought());
     }

@@ -45,6 +45,8 @@ protected:
 // load of a run inside the season.
 class ChristmasEventController : public UIView {
 public:
+    // Stages of level 1-6 after which closing the run's first seasonal popup opens the login reward.
+    static constexpr int kDailyRewardStages = 2;
     static constexpr int kFirstDay = 331;  // day of the year, 1 = 1 January
     static constexpr int kLastDay = 5;
     static constexpr double kCountdownTick = 60.0;
