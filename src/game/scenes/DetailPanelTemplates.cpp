@@ -189,19 +189,11 @@ void BuildLevelsTab(engine::Object& area, DetailPanelController& panel)
     selector->levelContainerTemplate = std::string(DetailPanelTemplates::kLevelRow);
     panel.levelSelectorController = selector;
 
-    engine::Object* list = UiKit::MakeElement(*shown, "LevelList", kListPosition, kListSize);
-    auto* back = list->AddComponent<engine::Image>();
-    back->sprite = engine::Sprite::Rounded(kListFill, UiKit::kCornerRadius * 0.2f);
-    list->AddComponent<engine::RectMask>();
-    engine::Object* content = list->CreateChild("LevelListContent");
-    auto* contentRect = content->AddComponent<engine::RectTransform>();
-    contentRect->anchorMin = {0.0f, 1.0f};
-    contentRect->anchorMax = {1.0f, 1.0f};
-    contentRect->pivot = {0.5f, 1.0f};
-    contentRect->sizeDelta = {0.0f, 0.0f};
-    auto* scroll = list->AddComponent<engine::ScrollRect>();
-    scroll->content = contentRect;
-    scroll->horizontal = false;
+    auto* scroll = UiKit::MakeVerticalList(*shown, "LevelList", kListPosition, kListSize,
+                                           engine::Sprite::Rounded(kListFill, UiKit::kCornerRadius * 0.2f),
+                                           "LevelListContent");
+    engine::Object* list = &scroll->GetObject();
+    engine::RectTransform* contentRect = scroll->content.Get();
     selector->levelContainer = contentRect;
     selector->levelViewport = list->GetComponent<engine::RectTransform>();
 

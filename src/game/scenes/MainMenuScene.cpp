@@ -119,22 +119,10 @@ engine::Object& BuildHud(engine::Object& canvas, MainMenuController& controller)
 
 void BuildRestaurantList(engine::Object& canvas, MainMenuController& controller)
 {
-    engine::Object* list =
-        UiKit::MakeElement(canvas, std::string(MainMenuScene::kRestaurantList), kListPosition, kListSize);
-    auto* background = list->AddComponent<engine::Image>();
-    background->sprite = engine::Sprite::Rounded(kListFill, UiKit::kCornerRadius * 0.2f);
-    list->AddComponent<engine::RectMask>();
-
-    engine::Object* content = list->CreateChild("RestaurantListContent");
-    auto* contentRect = content->AddComponent<engine::RectTransform>();
-    contentRect->anchorMin = {0.0f, 1.0f};
-    contentRect->anchorMax = {1.0f, 1.0f};
-    contentRect->pivot = {0.5f, 1.0f};
-    contentRect->sizeDelta = {0.0f, 0.0f};
-
-    auto* scroll = list->AddComponent<engine::ScrollRect>();
-    scroll->content = contentRect;
-    scroll->horizontal = false;
+    auto* scroll = UiKit::MakeVerticalList(canvas, std::string(MainMenuScene::kRestaurantList), kListPosition, kListSize,
+                                           engine::Sprite::Rounded(kListFill, UiKit::kCornerRadius * 0.2f),
+                                           "RestaurantListContent");
+    engine::RectTransform* contentRect = scroll->content.Get();
 
     controller.restaurantList = scroll;
     controller.restaurantListContent = contentRect;

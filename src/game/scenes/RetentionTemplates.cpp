@@ -142,19 +142,9 @@ engine::Text* MakeLeftLabel(engine::Object& parent, std::string name, Vec2 posit
 // A list that scrolls up and down: its content is anchored to the top and grows downwards.
 engine::RectTransform* MakeVerticalList(engine::Object& parent, std::string name, Vec2 position, Vec2 size)
 {
-    engine::Object* list = UiKit::MakeElement(parent, std::move(name), position, size);
-    list->AddComponent<engine::Image>()->sprite = Sprite::Rounded(kTrackFill.WithAlpha(0.08f), 0.05f);
-    list->AddComponent<engine::RectMask>();
-    engine::Object* content = list->CreateChild("Content");
-    auto* rect = content->AddComponent<engine::RectTransform>();
-    rect->anchorMin = {0.0f, 1.0f};
-    rect->anchorMax = {1.0f, 1.0f};
-    rect->pivot = {0.5f, 1.0f};
-    rect->sizeDelta = {0.0f, 0.0f};
-    auto* scroll = list->AddComponent<engine::ScrollRect>();
-    scroll->content = rect;
-    scroll->horizontal = false;
-    return rect;
+    return UiKit::MakeVerticalList(parent, std::move(name), position, size,
+                                   Sprite::Rounded(kTrackFill.WithAlpha(0.08f), 0.05f))
+        ->content.Get();
 }
 
 void AnchorTop(engine::Object& row, Vec2 size)

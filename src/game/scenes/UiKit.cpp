@@ -17,6 +17,8 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/ScrollRect.h"
+#include "platform/engine/ui/RectMask.h"
 #include "platform/services/Localization.h"
 
 namespace game {
@@ -32,6 +34,23 @@ engine::Object* UiKit::MakeCanvas(engine::Scene& scene, std::string name, int so
     object->AddComponent<engine::Canvas>()->sortOrder = sortOrder;
     object->AddComponent<engine::RectTransform>()->Stretch();
     return object;
+}
+
+engine::ScrollRect* UiKit::MakeVerticalList(engine::Object& parent, std::string name, engine::Vec2 position,
+                                            engine::Vec2 size, const engine::Sprite& background, std::string contentName)
+{
+    engine::Object* list = MakeElement(parent, std::move(name), position, size);
+    list->AddComponent<engine::Image>()->sprite = background;
+    list->AddComponent<engine::RectMask>();
+    auto* content = list->CreateChild(std::move(contentName))->AddComponent<engine::RectTransform>();
+    content->anchorMin = {0.0f, 1.0f};
+    content->anchorMax = {1.0f, 1.0f};
+    content->pivot = {0.5f, 1.0f};
+    content->sizeDelta = {0.0f, 0.0f};
+    auto* scroll = list->AddComponent<engine::ScrollRect>();
+    scroll->content = content;
+    scroll->horizontal = false;
+    return scroll;
 }
 
 engine::Object* UiKit::MakeElement(engine::Object& parent, std::string name, engine::Vec2 position, engine::Vec2 size)

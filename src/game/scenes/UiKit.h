@@ -11,7 +11,10 @@ class Button;
 class Engine;
 class Image;
 class Object;
+class RectTransform;
 class Scene;
+class ScrollRect;
+struct Sprite;
 class Text;
 }  // namespace engine
 
@@ -58,6 +61,11 @@ public:
     // A plain rectangle (no graphic) under `parent`.
     static engine::Object* MakeElement(engine::Object& parent, std::string name, engine::Vec2 position,
                                        engine::Vec2 size);
+    // A list that scrolls up and down over `background`: its content ("contentName") is anchored to the top and
+    // grows downwards.
+    static engine::ScrollRect* MakeVerticalList(engine::Object& parent, std::string name, engine::Vec2 position,
+                                                engine::Vec2 size, const engine::Sprite& background,
+                                                std::string contentName = "Content");
     // A rectangle stretched over `parent` filled with `color`; it takes taps, so it blocks what lies behind.
     static engine::Image* MakeFill(engine::Object& parent, std::string name, engine::Color color);
     static engine::Image* MakeImage(engine::Object& parent, std::string name, engine::Vec2 position, engine::Vec2 size,
