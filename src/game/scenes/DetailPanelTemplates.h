@@ -11,7 +11,7 @@ class Scene;
 namespace game {
 
 // The restaurant detail panel of the menu with its levels tab, and the templates it builds from: a row
-// of three level buttons, the key box, the two upgrade tabs and their tile.
+// of three level buttons, the key box, the two upgrade tabs and their tile, and the delivered-item box.
 class DetailPanelTemplates {
 public:
     static constexpr std::string_view kPanel = "DetailPanel";
@@ -20,6 +20,8 @@ public:
     static constexpr std::string_view kMachineTab = "MachineUpgradeTab";
     static constexpr std::string_view kIngredientTab = "IngredientUpgradeTab";
     static constexpr std::string_view kUpgradeTile = "UpgradeTile";
+    static constexpr std::string_view kDeliveredBox = "ItemDeliveredPanel";
+    static constexpr std::string_view kDeliveredBoxButton = "DeliveredBoxButton";
     static constexpr std::string_view kPlayButton = "PlayButton";
     static constexpr std::string_view kCloseButton = "DetailCloseButton";
     static constexpr std::string_view kMachineTabButton = "MachineTabButton";
