@@ -1,5 +1,6 @@
 #include "game/scenes/DetailPanelTemplates.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/data/DataController.h"
@@ -245,13 +246,14 @@ void PlaceDeliveredBox(engine::Object& parent)
     auto* box = root->AddComponent<ItemDeliveredPanelController>();
     engine::Image* shade = UiKit::MakeFill(*root, "DeliveredBoxPanel", engine::Color::Hex(0x000000, 0.6f));
     box->panel = &shade->GetObject();
-    UiKit::MakeLabel(shade->GetObject(), "DeliveredBoxTitle", {0.0f, 220.0f}, {800.0f, 60.0f},
+    UiKit::MakeLabel(shade->GetObject(), "DeliveredBoxTitle", {0.0f, 220.0f}, {1200.0f, 60.0f},
                      UiKit::Localize(parent.GetEngine(), "delivered_box_title"), UiKit::kHeadingFontSize,
                      engine::Color::White())
         ->bold = true;
     engine::Image* mystery = UiKit::MakeImage(shade->GetObject(), std::string(DetailPanelTemplates::kDeliveredBoxButton),
                                               {}, {220.0f, 220.0f}, engine::Color::White());
     mystery->sprite = engine::Sprite::Emoji(std::string(ItemDeliveredPanelController::kClosedBox));
+    mystery->raycastTarget = true;
     mystery->GetObject().AddComponent<engine::Button>()->onClick.AddListener(*box, [box] { box->OnClickOpen(); });
     box->mysteryBox = mystery;
     shade->GetObject().SetActive(false);
@@ -458,7 +460,72 @@ private:
     }
 };
 
+// Restaurant 1's machine tab with the bread station's delivery bought; with `openBox` the delivery is
+// then finished, claimed and the box tapped open.
+class UpgradeTabPreview : public engine::Component {
+public:
+    static constexpr double kOpenDelay = 1.0;
+    static constexpr int kWonLevels = 7;
+    static constexpr int kGold = 1000;
+    static constexpr int kBreadStation = 110;
+    bool openBox = false;
+
+protected:
+    void Start() override { StartSequence(Open()); }
+
+private:
+    engine::Sequence Open()
+    {
+        co_await engine::WaitRealSeconds(kOpenDelay);
+        engine::Engine& engine = GetEngine();
+        DataController* store = DataController::Instance(engine);
+        auto* panel = engine.FindObjectOfType<DetailPanelController>(true);
+        if (!store || !panel) {
+            co_return;
+        }
+        for (int level = 1; level <= kWonLevels; ++level) {
+            if (store->GetLevelState(1, level) == 0) {
+                store->SetLevelState(1, level, 1);
+            }
+        }
+        store->SetGold(std::max(store->Gold(), kGold));
+        store->currentChapter = 1;
+        panel->OpenDetailPanel(DetailPanelController::kMachineTab);
+        co_await engine::WaitRealSeconds(0.5);
+        MachineUpgradeController* tab = panel->ActiveMachineUpgrade();
+        if (!tab) {
+            co_return;
+        }
+        tab->OnSelectMachine(kBreadStation);
+        tab->OnClickUpgrade();
+        if (!openBox) {
+            co_return;
+        }
+        store->SetMachineStage(kBreadStation, store->GetMachineLevel(kBreadStation), 0, true);
+        tab->UpdateDisplayDeliveredTime();
+        tab->OnClickClaim();
+        co_await engine::WaitRealSeconds(0.5);
+        if (auto* box = engine.FindObjectOfType<ItemDeliveredPanelController>(true)) {
+            box->OnClickOpen();
+        }
+    }
+};
+
 }  // namespace
+
+void DetailPanelTemplates::BuildUpgradePreview(engine::Scene& scene)
+{
+    KitchenPreviewSetup::BringStores(scene);
+    MainMenuScene::Build(scene);
+    scene.CreateObject(std::string(kUpgradePreviewScene))->AddComponent<UpgradeTabPreview>();
+}
+
+void DetailPanelTemplates::BuildBoxPreview(engine::Scene& scene)
+{
+    KitchenPreviewSetup::BringStores(scene);
+    MainMenuScene::Build(scene);
+    scene.CreateObject(std::string(kBoxPreviewScene))->AddComponent<UpgradeTabPreview>()->openBox = true;
+}
 
 void DetailPanelTemplates::BuildPreview(engine::Scene& scene)
 {

@@ -29,6 +29,8 @@ public:
     static constexpr std::string_view kIngredientTabButton = "IngredientTabButton";
     static constexpr int kRestaurants = 12;
     static constexpr std::string_view kPreviewScene = "LevelsTabPreview";
+    static constexpr std::string_view kUpgradePreviewScene = "UpgradeTabPreview";
+    static constexpr std::string_view kBoxPreviewScene = "DeliveredBoxPreview";
 
     static void Register(engine::Engine& engine);
     // Builds the hidden panel under `canvas`; popups it opens go under `popupParent`.
@@ -37,6 +39,10 @@ public:
     // levels 1-1 to 1-7 and holds the first two boosters (both given when missing): for a look at the
     // tab with a level chosen and boosters to tick. Meant for a throwaway data folder.
     static void BuildPreview(engine::Scene& scene);
+    // The menu with restaurant 1's machine tab open and its bread station's delivery just bought; and the
+    // same delivery finished, claimed and its box tapped open. Meant for a throwaway data folder.
+    static void BuildUpgradePreview(engine::Scene& scene);
+    static void BuildBoxPreview(engine::Scene& scene);
 };
 
 }  // namespace game

@@ -181,28 +181,6 @@ void UpgradeTabController::Refresh()
         }
         RefreshTile(tile);
     }
-    // The recommended item first, else the first affordable unlocked one, else the first.
-    DataController* store = DataController::Instance(GetEngine());
-    const int recommended = !store ? -1
-                            : IsIngredientTab() ? store->GetRecommendIngredientUpgradeId()
-                                                : store->GetRecommendMachineUpgradeId();
-    int pick = -1;
-    for (const Tile& tile : tiles) {
-        if (tile.unlocked && tile.id == recommended) {
-            pick = tile.id;
-        }
-    }
-    for (const Tile& tile : tiles) {
-        if (pick < 0 && tile.unlocked && store && tile.price <= store->Gold()) {
-            pick = tile.id;
-        }
-    }
-    if (pick < 0 && !tiles.empty()) {
-        pick = tiles.front().id;
-    }
-    if (pick >= 0) {
-        OnSelect(pick);
-    }
 }
 
 void UpgradeTabController::RefreshTile(const Tile& tile)
@@ -344,6 +322,30 @@ void UpgradeTabController::Start()
     isClickedFinishBtn = IsIngredientTab() ||
                          (store && store->GetLevelState(kFreeFinishChapter, kFreeFinishLevel) >= 1) ||
                          (settings && settings->GetInt(kClickedFinishKey, 0) == 1);
+    // Selected when the tab comes up, not when it is built: the panel's dots read from a tab that never
+    // shows.
+    const std::vector<Tile> tiles = Tiles();
+    // The recommended item first, else the first affordable unlocked one, else the first.
+    const int recommended = !store ? -1
+                            : IsIngredientTab() ? store->GetRecommendIngredientUpgradeId()
+                                                : store->GetRecommendMachineUpgradeId();
+    int pick = -1;
+    for (const Tile& tile : tiles) {
+        if (tile.unlocked && tile.id == recommended) {
+            pick = tile.id;
+        }
+    }
+    for (const Tile& tile : tiles) {
+        if (pick < 0 && tile.unlocked && store && tile.price <= store->Gold()) {
+            pick = tile.id;
+        }
+    }
+    if (pick < 0 && !tiles.empty()) {
+        pick = tiles.front().id;
+    }
+    if (pick >= 0) {
+        OnSelect(pick);
+    }
     UpdateDisplayAdsBtn();
     StartSequence(DeliveryLoop());
 }
