@@ -212,7 +212,9 @@ void UpgradeTabController::RefreshTile(const Tile& tile)
     }
     SetChildText(*object, "Pips", pips);
     SetChildText(*object, "Price", tile.level >= kMaxLevel ? std::string("MAX") : "\U0001FA99 " + std::to_string(tile.price));
-    const bool claimable = delivering && IsDelivered(tile.id);
+    // The dot waits until the time is strictly past, as the panel's dot does.
+    const bool claimable = delivering && store &&
+                           store->Now() - Read(tile.id).stamp > Read(tile.id).duration && tile.level < kMaxLevel;
     ShowChild(*object, "ClaimDot", claimable);
     ShowChild(*object, "UpgradeArrow",
               !claimable && !delivering && tile.unlocked && store && tile.level < kMaxLevel &&
@@ -289,7 +291,9 @@ bool UpgradeTabController::IsDelivered(int id)
     if (!store || !state.upgrading || state.level >= kMaxLevel) {
         return false;
     }
-    return store->Now() - state.stamp > state.duration;
+    // The claim view's rule: no time left in whole seconds.
+    const int elapsed = std::max(0, WholeNow(*store) - state.stamp);
+    return state.duration - elapsed <= 0;
 }
 
 int UpgradeTabController::CalculateTime()
