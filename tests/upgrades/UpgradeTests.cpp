@@ -16,6 +16,7 @@
 #include "game/monetisation/AdsSettings.h"
 #include "game/scenes/DetailPanelTemplates.h"
 #include "game/scenes/MainMenuScene.h"
+#include "game/scenes/RewardPopupTemplates.h"
 #include "game/upgrades/DetailPanelController.h"
 #include "game/upgrades/ItemDeliveredPanelController.h"
 #include "game/upgrades/UpgradeTabController.h"
@@ -275,6 +276,25 @@ TEST_F(UpgradeTest, ATabClosedWhileTheBoxIsOpenLeavesTheDeliveryToClaim)
     EXPECT_EQ(store->GetMachineLevel(kGrill), 1);
     EXPECT_TRUE(store->IsMachineUpgrading(kGrill));
     EXPECT_TRUE(registry->CanBack());
+}
+
+// Gold one short of the price asks one ruby; paid after the tab has gone, the rubies still buy the delivery.
+TEST_F(UpgradeTest, TheRubyCoverPaidAfterTheTabHasGoneStillStartsTheDelivery)
+{
+    store->SetGold(199);
+    store->SetRuby(5);
+    OpenTab(kGrill);
+    ASSERT_TRUE(Tap("UpgradeButton"));
+    StepSeconds(0.3f);
+    EXPECT_FALSE(store->IsMachineUpgrading(kGrill));
+    Panel().OnClickIngredientUpgrade();
+    StepFrames(1);
+    ASSERT_EQ(Panel().ActiveMachineUpgrade(), nullptr);
+    ASSERT_TRUE(Tap(game::RewardPopupTemplates::kUpgradeButton));
+    EXPECT_EQ(store->Ruby(), 4);
+    EXPECT_EQ(store->Gold(), 0);
+    EXPECT_TRUE(store->IsMachineUpgrading(kGrill));
+    EXPECT_EQ(Stamp(kGrill), static_cast<int>(store->Now()));
 }
 
 // Ingredients run the same way: their gold per dish rises with the claimed level.

@@ -223,6 +223,27 @@ void UpgradeTabController::RefreshTile(const Tile& tile)
 
 // --- Delivery rules ---
 
+void UpgradeTabController::BeginDelivery(engine::Engine& engine, bool ingredient, int id)
+{
+    DataController* store = DataController::Instance(engine);
+    if (!store) {
+        return;
+    }
+    const int now = WholeNow(*store);
+    if (ingredient) {
+        if (store->IsIngredientUpgrading(id)) {
+            return;
+        }
+        store->SetIngredientStage(id, store->GetIngredientLevel(id), now, true);
+    } else {
+        if (store->IsMachineUpgrading(id)) {
+            return;
+        }
+        store->SetMachineStage(id, store->GetMachineLevel(id), now, true);
+    }
+    store->SaveData(true);
+}
+
 int UpgradeTabController::FinishCost(int remainingSeconds)
 {
     return std::max(0, remainingSeconds) / 60 / 3 + 1;
@@ -510,11 +531,16 @@ void UpgradeTabController::OnClickUpgrade()
         }
         engine::WeakRef<UpgradeTabController> self(this);
         const int id = selectedId;
-        cover->Init(state.price, [self, id] {
+        const bool ingredient = IsIngredientTab();
+        engine::Engine* running = &engine;
+        // The cover has taken the rubies by now: the delivery starts even when the tab has gone meanwhile.
+        cover->Init(state.price, [self, id, ingredient, running] {
             if (UpgradeTabController* tab = self.Get()) {
                 tab->selectedId = id;
                 tab->SetStageClickUpgrade();
+                return;
             }
+            BeginDelivery(*running, ingredient, id);
         }, source);
         return;
     }
@@ -531,8 +557,7 @@ void UpgradeTabController::SetStageClickUpgrade()
         return;
     }
     const ItemState state = Read(selectedId);
-    WriteStage(selectedId, state.level, WholeNow(*store), true);
-    store->SaveData(true);
+    BeginDelivery(engine, IsIngredientTab(), selectedId);
     if (!isClickedFinishBtn && state.level >= 2) {
         isClickedFinishBtn = true;
         if (services::SettingsStore* settings = Settings(engine)) {

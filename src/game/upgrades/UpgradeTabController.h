@@ -97,6 +97,8 @@ public:
 
     void OnSelect(int id);
     void OnClickUpgrade();
+    // Starts a paid delivery of the item's next level in the save, unless one runs already.
+    static void BeginDelivery(engine::Engine& engine, bool ingredient, int id);
     // Starts the paid delivery; also the ruby cover's callback.
     void SetStageClickUpgrade();
     void OnClickFinishBtn();
