@@ -7,6 +7,7 @@
 
 #include "data/StoreFixture.h"
 #include "game/core/IMessageHandle.h"
+#include "game/core/ItemMessagePanel.h"
 #include "game/core/Message.h"
 #include "game/core/MessageManager.h"
 #include "game/core/SceneController.h"
@@ -70,7 +71,7 @@ protected:
  {"id":100,"machineName":"Plates","level":1,"unlock":1,"machineCounts":[2,3,4],"workTimes":[1,1,1],"upgradePrices":[100,200,300],"rewardExps":[10,20,30]}],
 "ingredients":[
  {"id":101,"ingredientName":"Bun","level":0,"unlock":0,"golds":[3,4,5],"upgradePrices":[50,60,70],"rewardExps":[5,6,7]},
- {"id":102,"ingredientName":"Patty","level":1,"unlock":2,"golds":[4,5,6],"upgradePrices":[50,60,70],"rewardExps":[5,6,7]}]})");
+ {"id":102,"ingredientName":"Patty","level":1,"unlock":30,"golds":[4,5,6],"upgradePrices":[50,60,70],"rewardExps":[5,6,7]}]})");
         WriteResource("localization/en", R"({"energy_full":"Full"})");
         engine.Services().Add(std::make_unique<services::Localization>(FilesService()));
         engine.Services().Add<services::AdProvider>(std::make_unique<InstantAdProvider>());
@@ -295,6 +296,19 @@ TEST_F(UpgradeTest, TheRubyCoverPaidAfterTheTabHasGoneStillStartsTheDelivery)
     EXPECT_EQ(store->Gold(), 0);
     EXPECT_TRUE(store->IsMachineUpgrading(kGrill));
     EXPECT_EQ(Stamp(kGrill), static_cast<int>(store->Now()));
+}
+
+// A locked tile says how it unlocks and keeps the selection where it was.
+TEST_F(UpgradeTest, ALockedIngredientTileTellsHowItUnlocks)
+{
+    game::UpgradeTabController& tab = OpenTab(kBun, true);
+    ASSERT_TRUE(Tap("IngredientTile_102"));
+    StepSeconds(0.3f);
+    EXPECT_EQ(tab.selectedId, kBun);
+    const auto* toast = engine.FindObjectOfType<game::ItemMessagePanel>(true);
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->IsShown());
+    EXPECT_EQ(toast->itemMessage->text, "Continue playing to unlock this ingredient");
 }
 
 // Ingredients run the same way: their gold per dish rises with the claimed level.

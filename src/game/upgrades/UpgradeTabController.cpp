@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/core/AudioController.h"
+#include "game/core/ItemMessagePanel.h"
 #include "game/core/MessageManager.h"
 #include "game/core/ToolHelper.h"
 #include "game/data/DataController.h"
@@ -21,6 +22,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/services/Device.h"
+#include "platform/services/Localization.h"
 #include "platform/services/SettingsStore.h"
 
 namespace game {
@@ -389,10 +391,27 @@ void UpgradeTabController::OnSelect(int id)
     const bool unlocked =
         store && (IsIngredientTab() ? store->IsIngredientUnlocked(id, -1) : store->IsMachineUnlocked(id, -1));
     if (!unlocked && selectedId >= 0) {
+        ShowLockedMessage();
         return;
     }
     selectedId = id;
     RefreshDetail();
+}
+
+void UpgradeTabController::ShowLockedMessage()
+{
+    engine::Engine& engine = GetEngine();
+    const bool ingredient = IsIngredientTab();
+    const std::string key = ingredient ? "unlock_ingredient_panel_message" : "unlock_machin_panel_message";
+    const auto* localization = engine.Service<services::Localization>();
+    std::string text = localization && localization->HasKey(key) ? localization->Get(key) : std::string();
+    if (text.empty()) {
+        text = ingredient ? "Continue playing to unlock this ingredient" : "Continue playing to unlock this machine";
+    }
+    if (ItemMessagePanel* toast = engine.FindObjectOfType<ItemMessagePanel>(true)) {
+        toast->GetObject().SetAsLastSibling();
+        toast->Show(text);
+    }
 }
 
 void UpgradeTabController::RefreshDetail()

@@ -136,6 +136,7 @@ private:
     bool IsDelivered(int id);
     std::string SpeedUpKey(int id) const;
     void RefreshDetail();
+    void ShowLockedMessage();
     void RefreshTile(const Tile& tile);
     void UpdateNotiIcon();
     engine::Sequence DeliveryLoop();
