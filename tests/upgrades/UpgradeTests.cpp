@@ -311,6 +311,23 @@ TEST_F(UpgradeTest, ALockedIngredientTileTellsHowItUnlocks)
     EXPECT_EQ(toast->itemMessage->text, "Continue playing to unlock this ingredient");
 }
 
+// An unlocked item's box opens the first time its tab comes up, once; a machine with the same id shares it.
+TEST_F(UpgradeTest, AnUnlockedItemsBoxOpensOnceWhenItsTabFirstComesUp)
+{
+    OpenTab(kGrill);
+    engine::Object* tile = engine.FindObject("MachineTile_5");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(tile->FindDeep("MysteryBox")->ActiveSelf());
+    EXPECT_EQ(Settings().GetInt("box_open5", 0), 0);
+    StepSeconds(0.8f);
+    EXPECT_EQ(Settings().GetInt("box_open5", 0), 1);
+    EXPECT_FALSE(tile->FindDeep("MysteryBox")->ActiveSelf());
+    EXPECT_TRUE(tile->FindDeep("Picture")->ActiveSelf());
+    Panel().OnClickMachineUpgrade();
+    StepFrames(2);
+    EXPECT_FALSE(engine.FindObject("MachineTile_5")->FindDeep("MysteryBox")->ActiveSelf()) << "opened once";
+}
+
 // Ingredients run the same way: their gold per dish rises with the claimed level.
 TEST_F(UpgradeTest, AnIngredientDeliveryRaisesItsGoldPerDish)
 {

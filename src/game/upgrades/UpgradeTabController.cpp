@@ -194,10 +194,19 @@ void UpgradeTabController::RefreshTile(const Tile& tile)
     }
     DataController* store = DataController::Instance(GetEngine());
     SetChildText(*object, "Name", tile.name);
-    ShowChild(*object, "MysteryBox", !tile.unlocked);
-    ShowChild(*object, "Pips", tile.unlocked);
-    ShowChild(*object, "Price", tile.unlocked);
-    ShowChild(*object, "Picture", tile.unlocked);
+    services::SettingsStore* settings = Settings(GetEngine());
+    const bool hasBox = object->FindDeep("MysteryBox") != nullptr;
+    const bool boxClosed =
+        tile.unlocked && hasBox && settings && settings->GetInt(kBoxOpenKey + std::to_string(tile.id), 0) == 0;
+    // A tab that has come up opens the box of an item unlocked since it was last seen, once.
+    if (boxClosed && m_started && m_openingBoxes.insert(tile.id).second) {
+        StartSequence(OpenBox(tile.id));
+    }
+    const bool shown = tile.unlocked && !boxClosed;
+    ShowChild(*object, "MysteryBox", !shown);
+    ShowChild(*object, "Pips", shown);
+    ShowChild(*object, "Price", shown);
+    ShowChild(*object, "Picture", shown);
     ShowChild(*object, "FocusFrame", tile.id == selectedId);
     if (engine::Object* picture = object->FindDeep("Picture")) {
         if (auto* image = picture->GetComponent<engine::Image>()) {
@@ -221,6 +230,28 @@ void UpgradeTabController::RefreshTile(const Tile& tile)
     ShowChild(*object, "UpgradeArrow",
               !claimable && !delivering && tile.unlocked && store && tile.level < kMaxLevel &&
                   store->Gold() >= tile.price && store->GetLevelState(kUnlockChapter, kUnlockLevel) >= 1);
+}
+
+engine::Sequence UpgradeTabController::OpenBox(int id)
+{
+    engine::Engine& engine = GetEngine();
+    engine::Object* area = tileArea.Get();
+    if (engine::Object* tile = (area ? area : &GetObject())->FindDeep(TilePrefix() + std::to_string(id))) {
+        if (engine::Object* box = tile->FindDeep("MysteryBox")) {
+            if (auto* image = box->GetComponent<engine::Image>()) {
+                image->sprite = engine::Sprite::Emoji("🎉");
+            }
+        }
+    }
+    co_await engine::WaitSeconds(kBoxOpenDelay);
+    if (services::SettingsStore* settings = Settings(engine)) {
+        settings->SetInt(kBoxOpenKey + std::to_string(id), 1);
+    }
+    for (const Tile& tile : Tiles()) {
+        if (tile.id == id) {
+            RefreshTile(tile);
+        }
+    }
 }
 
 // --- Delivery rules ---
@@ -349,6 +380,7 @@ void UpgradeTabController::Start()
     isClickedFinishBtn = IsIngredientTab() ||
                          (store && store->GetLevelState(kFreeFinishChapter, kFreeFinishLevel) >= 1) ||
                          (settings && settings->GetInt(kClickedFinishKey, 0) == 1);
+    m_started = true;
     // Selected when the tab comes up, not when it is built: the panel's dots read from a tab that never
     // shows.
     const std::vector<Tile> tiles = Tiles();

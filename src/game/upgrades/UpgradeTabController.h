@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,9 @@ public:
     static constexpr int kFreeFinishChapter = 1;
     static constexpr int kFreeFinishLevel = 15;
     static constexpr double kDeliveryTick = 1.0;
+    static constexpr double kBoxOpenDelay = 0.7;
+    // Shared by machines and ingredients: the same id opens both boxes.
+    static constexpr const char* kBoxOpenKey = "box_open";
     static constexpr double kClaimEffectDelay = 0.25;
     static constexpr float kBarWidth = 312.0f;
     static constexpr float kFinishXWithVideo = -114.5f;
@@ -141,6 +145,10 @@ private:
     void UpdateNotiIcon();
     engine::Sequence DeliveryLoop();
     engine::Sequence DelayUpgrade();
+    engine::Sequence OpenBox(int id);
+
+    bool m_started = false;
+    std::set<int> m_openingBoxes;
 
     static engine::Object* SpawnObject(engine::Engine& engine, std::string_view templateName, engine::Object& parent);
 };
