@@ -52,9 +52,10 @@ constexpr int kBreadWithJam = 1105;
 // One launch of the game, headless, over a data folder; the --tap list runs as on the command line.
 class GameRun {
 public:
+    // `clock`: where the launch's wall clock starts, for launches later in the player's life.
     GameRun(const std::filesystem::path& dataDir, std::vector<std::string> taps,
-            std::optional<std::string> scene = std::nullopt)
-        : m_app(MakeOptions(dataDir, std::move(taps), std::move(scene)), app::FrontEnd::Headless)
+            std::optional<std::string> scene = std::nullopt, double clock = kMidMarch2027)
+        : m_app(MakeOptions(dataDir, std::move(taps), std::move(scene), clock), app::FrontEnd::Headless)
     {
         std::string error;
         EXPECT_TRUE(m_app.Start(error)) << error;
@@ -246,11 +247,12 @@ public:
         return flow && flow->isPlaying ? flow : nullptr;
     }
 
-private:
     static constexpr double kMidMarch2027 = 1'805'112'000.0;
 
+private:
+
     static app::Options MakeOptions(const std::filesystem::path& dataDir, std::vector<std::string> taps,
-                                    std::optional<std::string> scene)
+                                    std::optional<std::string> scene, double clock)
     {
         app::Options options;
         options.headless = true;
@@ -258,7 +260,7 @@ private:
         options.taps = std::move(taps);
         options.scene = std::move(scene);
         // A fixed day out of every seasonal window, so what the menu opens does not depend on the date.
-        options.clock = kMidMarch2027;
+        options.clock = clock;
         return options;
     }
 
@@ -496,7 +498,7 @@ TEST_F(Journey, TheWheelOverALevelListBringsLevelsOutOfSightIntoReach)
 {
     ASSERT_GE(SaveEveryLevelWon().size(), 2u);
     GameRun run(DataDir(), {"Play"});
-    ASSERT_TRUE(run.SelectLevel(1, 1, false));
+    ASSERT_TRUE(run.SelectLevel(1, 1));
     engine::Object* list = nullptr;
     ASSERT_TRUE(run.StepUntil(
         [&] {
@@ -678,6 +680,51 @@ TEST_F(Journey, AReturningPlayerOutOfEnergyOpensTheRefillPopupFromTheMenu)
     EXPECT_EQ(game::UIController::Instance(run.Engine())->GetCurrentUi(), game::UIType::EnergyPanel);
     EXPECT_EQ(game::DataController::Instance(run.Engine())->Energy(), 0);
     EXPECT_NE(run.Engine().FindObject("EnergyBuyRuby"), nullptr);
+}
+
+// On an earlier save, by taps: restaurant 1's bread station is bought an upgrade; a launch an hour later
+// shows the delivery ready, the box opens and the station is a level higher, in the store and in the kitchen.
+TEST_F(Journey, ABreadStationUpgradeBoughtByTapsArrivesLaterAndTheBoxRaisesItsLevel)
+{
+    constexpr int kBreadStation = 110;
+    ASSERT_NO_FATAL_FAILURE(PlayTheFirstLaunch());
+    const auto openMachines = [](GameRun& run) {
+        ASSERT_TRUE(run.SelectLevel(1, 1));
+        ASSERT_TRUE(run.Tap(std::string(game::DetailPanelTemplates::kMachineTabButton)));
+        run.StepSeconds(0.2);
+        ASSERT_TRUE(run.Tap("MachineTile_" + std::to_string(kBreadStation)));
+        run.StepSeconds(0.1);
+    };
+    {
+        GameRun buy(DataDir(), {"Play"});
+        ASSERT_TRUE(buy.StepUntil([&] { return buy.SettledIn("MainMenu"); }, 20.0));
+        game::DataController* store = game::DataController::Instance(buy.Engine());
+        store->SetGold(1000);
+        ASSERT_NO_FATAL_FAILURE(openMachines(buy));
+        ASSERT_TRUE(buy.Tap("UpgradeButton"));
+        EXPECT_TRUE(store->IsMachineUpgrading(kBreadStation));
+        EXPECT_EQ(store->GetMachineLevel(kBreadStation), 1);
+        EXPECT_LT(store->Gold(), 1000);
+    }
+
+    GameRun later(DataDir(), {"Play"}, std::nullopt, GameRun::kMidMarch2027 + 3600.0);
+    ASSERT_TRUE(later.StepUntil([&] { return later.SettledIn("MainMenu"); }, 20.0));
+    game::DataController* store = game::DataController::Instance(later.Engine());
+    const int experience = store->Experience();
+    ASSERT_NO_FATAL_FAILURE(openMachines(later));
+    later.StepSeconds(1.1);
+    ASSERT_TRUE(later.Tap("ClaimButton"));
+    later.StepSeconds(0.2);
+    EXPECT_EQ(store->GetMachineLevel(kBreadStation), 1) << "the level waits for the box";
+    ASSERT_TRUE(later.Tap(std::string(game::DetailPanelTemplates::kDeliveredBoxButton)));
+    later.StepSeconds(2.0);
+    EXPECT_EQ(store->GetMachineLevel(kBreadStation), 2);
+    EXPECT_FALSE(store->IsMachineUpgrading(kBreadStation));
+    EXPECT_GT(store->Experience(), experience);
+    // The next level's kitchen stands the second toaster of level 2.
+    ASSERT_TRUE(later.StartLevel(1, 2));
+    ASSERT_NE(later.PlayingLevel(), nullptr) << "scene " << later.ActiveScene();
+    EXPECT_NE(later.Engine().FindObject("BreadMachine2"), nullptr);
 }
 
 }  // namespace

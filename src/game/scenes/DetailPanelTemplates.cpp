@@ -1,5 +1,6 @@
 #include "game/scenes/DetailPanelTemplates.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/data/DataController.h"
@@ -11,6 +12,7 @@
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/UiKit.h"
 #include "game/upgrades/DetailPanelController.h"
+#include "game/upgrades/ItemDeliveredPanelController.h"
 #include "game/upgrades/UpgradeTabController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -141,12 +143,90 @@ void BuildTile(engine::Object& root)
     root.AddComponent<engine::RectTransform>()->sizeDelta = kTileSize;
     auto* box = root.AddComponent<engine::Image>();
     box->sprite = engine::Sprite::Rounded(kTileFill, UiKit::kCornerRadius * 0.5f);
-    box->raycastTarget = false;
+    root.AddComponent<engine::Button>();
+    engine::Image* frame = UiKit::MakeImage(root, "FocusFrame", {0.0f, -88.0f}, {200.0f, 8.0f}, engine::Color::White());
+    frame->sprite = engine::Sprite::Rounded(kFrame, 4.0f);
+    frame->raycastTarget = false;
+    frame->GetObject().SetActive(false);
     UiKit::MakeLabel(root, "Name", {0.0f, 58.0f}, {220.0f, 60.0f}, "", UiKit::kSmallFontSize, UiKit::kTextDark);
-    UiKit::MakeLabel(root, "Pips", {0.0f, 0.0f}, {220.0f, 50.0f}, "", UiKit::kHeadingFontSize, UiKit::kTextDark);
+    Emoji(root, "Picture", {-70.0f, 0.0f}, {64.0f, 64.0f}, "🔧");
+    UiKit::MakeLabel(root, "Pips", {30.0f, 0.0f}, {150.0f, 50.0f}, "", UiKit::kHeadingFontSize, UiKit::kTextDark);
     UiKit::MakeLabel(root, "Price", {0.0f, -55.0f}, {220.0f, 50.0f}, "", UiKit::kBodyFontSize, UiKit::kTextDark)
         ->bold = true;
     Emoji(root, "MysteryBox", {0.0f, -20.0f}, {100.0f, 100.0f}, "🎁");
+    Emoji(root, "UpgradeArrow", {95.0f, 72.0f}, {40.0f, 40.0f}, "⬆️")->GetObject().SetActive(false);
+    engine::Image* claim = UiKit::MakeImage(root, "ClaimDot", {95.0f, 72.0f}, {28.0f, 28.0f}, engine::Color::White());
+    claim->sprite = engine::Sprite::Circle(kClaimDot);
+    claim->raycastTarget = false;
+    claim->GetObject().SetActive(false);
+}
+
+// The selected item's detail beside the tiles: figures now and after, then the offer, the running
+// delivery or the claim.
+template <typename Tab>
+void BuildUpgradeDetail(engine::Object& root, Tab& tab)
+{
+    engine::Image* back = UiKit::MakeImage(root, "UpgradeDetail", {360.0f, 0.0f}, {430.0f, 460.0f},
+                                           engine::Color::White());
+    back->sprite = engine::Sprite::Rounded(kListFill, UiKit::kCornerRadius * 0.5f);
+    back->raycastTarget = false;
+    engine::Object& detail = back->GetObject();
+    engine::Text* name = UiKit::MakeLabel(detail, "DetailName", {0.0f, 190.0f}, {400.0f, 50.0f}, "",
+                                          UiKit::kHeadingFontSize, UiKit::kTextDark);
+    name->bold = true;
+    tab.detailName = name;
+    tab.detailPicture = Emoji(detail, "DetailPicture", {0.0f, 110.0f}, {100.0f, 100.0f}, "🔧");
+    tab.detailFigures =
+        UiKit::MakeLabel(detail, "DetailFigures", {0.0f, 35.0f}, {420.0f, 44.0f}, "", UiKit::kBodyFontSize);
+    tab.rewardExp = UiKit::MakeLabel(detail, "RewardExp", {0.0f, -8.0f}, {400.0f, 40.0f}, "", UiKit::kBodyFontSize);
+
+    engine::Object* before = UiKit::MakeElement(detail, "UpgradeBefore", {0.0f, -120.0f}, {420.0f, 200.0f});
+    tab.upgradeBeforeObject = before;
+    tab.deliveredTimeTotalText =
+        UiKit::MakeLabel(*before, "DeliveredTimeTotal", {0.0f, 65.0f}, {400.0f, 40.0f}, "", UiKit::kBodyFontSize);
+    engine::Text* price =
+        UiKit::MakeLabel(*before, "UpgradePrice", {0.0f, 25.0f}, {400.0f, 40.0f}, "", UiKit::kBodyFontSize);
+    price->bold = true;
+    tab.upgradePriceText = price;
+    engine::Button* upgrade = UiKit::MakeButton(*before, "UpgradeButton", {0.0f, -45.0f}, UiKit::kButtonSize,
+                                                UiKit::Localize(root.GetEngine(), "upgrade_button"));
+    upgrade->onClick.AddListener(tab, [tab = &tab] { tab->OnClickUpgrade(); });
+    tab.upgradeBtn = &upgrade->GetObject();
+
+    engine::Object* during = UiKit::MakeElement(detail, "Upgrading", {0.0f, -120.0f}, {420.0f, 200.0f});
+    tab.upgradingObject = during;
+    tab.deliveredTimeText =
+        UiKit::MakeLabel(*during, "DeliveredTime", {0.0f, 65.0f}, {400.0f, 40.0f}, "", UiKit::kBodyFontSize);
+    engine::Image* track = UiKit::MakeImage(*during, "ProgressTrack", {0.0f, 25.0f},
+                                            {UpgradeTabController::kBarWidth, 25.12f}, engine::Color::Hex(0xCFC3B0));
+    track->raycastTarget = false;
+    engine::Image* fill = UiKit::MakeImage(track->GetObject(), "ProgressMask", {}, {0.0f, 25.12f},
+                                           engine::Color::Hex(0x2A9D8F));
+    fill->raycastTarget = false;
+    tab.progressMask = &fill->GetObject();
+    engine::Button* finish = UiKit::MakeButton(*during, "FinishButton", {0.0f, -45.0f}, {200.0f, 70.0f}, "");
+    finish->onClick.AddListener(tab, [tab = &tab] { tab->OnClickFinishBtn(); });
+    tab.finishBtn = &finish->GetObject();
+    if (engine::Text* label = UiKit::ButtonLabel(*finish)) {
+        tab.finishCostText = label;
+    }
+    engine::Button* video = UiKit::MakeButton(*during, "SpeedUpButton", {114.5f, -45.0f}, {200.0f, 70.0f}, "▶️ ½ ⏱️");
+    video->onClick.AddListener(tab, [tab = &tab] { tab->OnClickSpeedUpBtn(); });
+    tab.speedUpBtn = &video->GetObject();
+    video->GetObject().SetActive(false);
+    engine::Button* free = UiKit::MakeButton(*during, "FreeFinishButton", {0.0f, -45.0f}, {200.0f, 70.0f},
+                                             UiKit::Localize(root.GetEngine(), "free_finish_button"));
+    free->onClick.AddListener(tab, [tab = &tab] { tab->OnClickFreeFinishBtn(); });
+    tab.freeFinishBtn = &free->GetObject();
+    free->GetObject().SetActive(false);
+
+    engine::Object* after = UiKit::MakeElement(detail, "UpgradeAfter", {0.0f, -120.0f}, {420.0f, 200.0f});
+    tab.upgradeAfterObject = after;
+    engine::Button* claim = UiKit::MakeButton(*after, "ClaimButton", {0.0f, -10.0f}, UiKit::kButtonSize,
+                                              "🎁 " + UiKit::Localize(root.GetEngine(), "claim_button"));
+    claim->onClick.AddListener(tab, [tab = &tab] { tab->OnClickClaim(); });
+    during->SetActive(false);
+    after->SetActive(false);
 }
 
 template <typename Tab>
@@ -155,6 +235,28 @@ void BuildUpgradeTab(engine::Object& root)
     root.AddComponent<engine::RectTransform>()->Stretch();
     auto* tab = root.AddComponent<Tab>();
     tab->tileTemplate = std::string(DetailPanelTemplates::kUpgradeTile);
+    BuildUpgradeDetail(root, *tab);
+}
+
+// The delivered-item box: a full-screen popup with the box to tap.
+void PlaceDeliveredBox(engine::Object& parent)
+{
+    engine::Object* root = UiKit::MakeElement(parent, std::string(DetailPanelTemplates::kDeliveredBox), {}, {});
+    root->GetComponent<engine::RectTransform>()->Stretch();
+    auto* box = root->AddComponent<ItemDeliveredPanelController>();
+    engine::Image* shade = UiKit::MakeFill(*root, "DeliveredBoxPanel", engine::Color::Hex(0x000000, 0.6f));
+    box->panel = &shade->GetObject();
+    UiKit::MakeLabel(shade->GetObject(), "DeliveredBoxTitle", {0.0f, 220.0f}, {1200.0f, 60.0f},
+                     UiKit::Localize(parent.GetEngine(), "delivered_box_title"), UiKit::kHeadingFontSize,
+                     engine::Color::White())
+        ->bold = true;
+    engine::Image* mystery = UiKit::MakeImage(shade->GetObject(), std::string(DetailPanelTemplates::kDeliveredBoxButton),
+                                              {}, {220.0f, 220.0f}, engine::Color::White());
+    mystery->sprite = engine::Sprite::Emoji(std::string(ItemDeliveredPanelController::kClosedBox));
+    mystery->raycastTarget = true;
+    mystery->GetObject().AddComponent<engine::Button>()->onClick.AddListener(*box, [box] { box->OnClickOpen(); });
+    box->mysteryBox = mystery;
+    shade->GetObject().SetActive(false);
 }
 
 engine::Image* Dot(engine::Object& button, std::string name, float x, engine::Color color)
@@ -350,7 +452,72 @@ private:
     }
 };
 
+// Restaurant 1's machine tab with the bread station's delivery bought; with `openBox` the delivery is
+// then finished, claimed and the box tapped open.
+class UpgradeTabPreview : public engine::Component {
+public:
+    static constexpr double kOpenDelay = 1.0;
+    static constexpr int kWonLevels = 7;
+    static constexpr int kGold = 1000;
+    static constexpr int kBreadStation = 110;
+    bool openBox = false;
+
+protected:
+    void Start() override { StartSequence(Open()); }
+
+private:
+    engine::Sequence Open()
+    {
+        co_await engine::WaitRealSeconds(kOpenDelay);
+        engine::Engine& engine = GetEngine();
+        DataController* store = DataController::Instance(engine);
+        auto* panel = engine.FindObjectOfType<DetailPanelController>(true);
+        if (!store || !panel) {
+            co_return;
+        }
+        for (int level = 1; level <= kWonLevels; ++level) {
+            if (store->GetLevelState(1, level) == 0) {
+                store->SetLevelState(1, level, 1);
+            }
+        }
+        store->SetGold(std::max(store->Gold(), kGold));
+        store->currentChapter = 1;
+        panel->OpenDetailPanel(DetailPanelController::kMachineTab);
+        co_await engine::WaitRealSeconds(0.5);
+        MachineUpgradeController* tab = panel->ActiveMachineUpgrade();
+        if (!tab) {
+            co_return;
+        }
+        tab->OnSelectMachine(kBreadStation);
+        tab->OnClickUpgrade();
+        if (!openBox) {
+            co_return;
+        }
+        store->SetMachineStage(kBreadStation, store->GetMachineLevel(kBreadStation), 0, true);
+        tab->UpdateDisplayDeliveredTime();
+        tab->OnClickClaim();
+        co_await engine::WaitRealSeconds(0.5);
+        if (auto* box = engine.FindObjectOfType<ItemDeliveredPanelController>(true)) {
+            box->OnClickOpen();
+        }
+    }
+};
+
 }  // namespace
+
+void DetailPanelTemplates::BuildUpgradePreview(engine::Scene& scene)
+{
+    KitchenPreviewSetup::BringStores(scene);
+    MainMenuScene::Build(scene);
+    scene.CreateObject(std::string(kUpgradePreviewScene))->AddComponent<UpgradeTabPreview>();
+}
+
+void DetailPanelTemplates::BuildBoxPreview(engine::Scene& scene)
+{
+    KitchenPreviewSetup::BringStores(scene);
+    MainMenuScene::Build(scene);
+    scene.CreateObject(std::string(kBoxPreviewScene))->AddComponent<UpgradeTabPreview>()->openBox = true;
+}
 
 void DetailPanelTemplates::BuildPreview(engine::Scene& scene)
 {
@@ -422,6 +589,7 @@ engine::Object* DetailPanelTemplates::Place(engine::Object& canvas, engine::Obje
     engine::Object* area = UiKit::MakeElement(*box.body, "TabArea", kTabAreaPosition, kTabAreaSize);
     panel->tabArea = area;
     BuildLevelsTab(*area, *panel);
+    PlaceDeliveredBox(popupParent);
 #ifdef GAME_DEVELOPER
     engine::Button* cheat = UiKit::MakeButton(*box.body, "CheatKeyButton", {-540.0f, 255.0f}, {110.0f, 60.0f}, "+1",
                                               UiKit::kAlertButtonFill, UiKit::kAlertButtonOutline);

@@ -11,7 +11,7 @@ class Scene;
 namespace game {
 
 // The restaurant detail panel of the menu with its levels tab, and the templates it builds from: a row
-// of three level buttons, the key box, the two upgrade tabs and their tile.
+// of three level buttons, the key box, the two upgrade tabs and their tile, and the delivered-item box.
 class DetailPanelTemplates {
 public:
     static constexpr std::string_view kPanel = "DetailPanel";
@@ -20,6 +20,8 @@ public:
     static constexpr std::string_view kMachineTab = "MachineUpgradeTab";
     static constexpr std::string_view kIngredientTab = "IngredientUpgradeTab";
     static constexpr std::string_view kUpgradeTile = "UpgradeTile";
+    static constexpr std::string_view kDeliveredBox = "ItemDeliveredPanel";
+    static constexpr std::string_view kDeliveredBoxButton = "DeliveredBoxButton";
     static constexpr std::string_view kPlayButton = "PlayButton";
     static constexpr std::string_view kCloseButton = "DetailCloseButton";
     static constexpr std::string_view kMachineTabButton = "MachineTabButton";
@@ -27,6 +29,8 @@ public:
     static constexpr std::string_view kIngredientTabButton = "IngredientTabButton";
     static constexpr int kRestaurants = 12;
     static constexpr std::string_view kPreviewScene = "LevelsTabPreview";
+    static constexpr std::string_view kUpgradePreviewScene = "UpgradeTabPreview";
+    static constexpr std::string_view kBoxPreviewScene = "DeliveredBoxPreview";
 
     static void Register(engine::Engine& engine);
     // Builds the hidden panel under `canvas`; popups it opens go under `popupParent`.
@@ -35,6 +39,10 @@ public:
     // levels 1-1 to 1-7 and holds the first two boosters (both given when missing): for a look at the
     // tab with a level chosen and boosters to tick. Meant for a throwaway data folder.
     static void BuildPreview(engine::Scene& scene);
+    // The menu with restaurant 1's machine tab open and its bread station's delivery just bought; and the
+    // same delivery finished, claimed and its box tapped open. Meant for a throwaway data folder.
+    static void BuildUpgradePreview(engine::Scene& scene);
+    static void BuildBoxPreview(engine::Scene& scene);
 };
 
 }  // namespace game

@@ -31,6 +31,8 @@ void RegisterScenes(engine::Engine& engine)
     scenes.Register(std::string(KitchenScene::kPreviewName), KitchenScene::BuildPreview1);
     scenes.Register(std::string(RewardPopupTemplates::kPreviewScene), RewardPopupTemplates::BuildPreview);
     scenes.Register(std::string(DetailPanelTemplates::kPreviewScene), DetailPanelTemplates::BuildPreview);
+    scenes.Register(std::string(DetailPanelTemplates::kUpgradePreviewScene), DetailPanelTemplates::BuildUpgradePreview);
+    scenes.Register(std::string(DetailPanelTemplates::kBoxPreviewScene), DetailPanelTemplates::BuildBoxPreview);
     scenes.Register(std::string(EnergyTemplates::kPreviewScene), EnergyTemplates::BuildPreview);
     scenes.Register(std::string(RetentionTemplates::kPreviewScene), RetentionTemplates::BuildPreview);
     scenes.Register(std::string(OfferPreviewScene::kName), OfferPreviewScene::Build);
