@@ -404,9 +404,10 @@ void IceCreamController::OnBtnUpgradeClick()
     }
     store->SetRuby(store->Ruby() - cost);
     store->SetIceCreamTimeLevel(level + 1);
-    // A truck that stands ready stays ready: its stamp marks when it became ready, so the next pass
-    // takes the new wait off all the time since then.
-    store->SetIceCreamDuration(ICECREAM_TIMEWAIT_MILESTONE[static_cast<std::size_t>(level + 1)]);
+    // A waiting truck starts the new level's full wait; a batch that stands ready stays ready.
+    if (store->IceCreamDuration() > 0) {
+        store->SetIceCreamDuration(ICECREAM_TIMEWAIT_MILESTONE[static_cast<std::size_t>(level + 1)]);
+    }
     store->SaveData(true);
     FirebaseServiceController::TrackingSpendRuby(GetEngine(), "upgrade.icecream", cost);
     SetTextIceCream();

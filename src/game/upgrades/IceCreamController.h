@@ -31,8 +31,8 @@ public:
 // this level and the next, claim, claim now, upgrade). All its state lives in the save record.
 //
 // The loop counts the wait down once a second of real time. While waiting the stamp moves on by exactly
-// the whole seconds it counted, so no fraction of a second is lost per pass; while ready the stamp stays,
-// so an upgrade's new wait counts from the moment the truck became ready.
+// the whole seconds it counted, so no fraction of a second is lost per pass. A claim acts only on a
+// ready batch with room in the storage, and an upgrade leaves a ready batch ready.
 class IceCreamController : public engine::Component {
 public:
     static constexpr int kItemId = 102000;
