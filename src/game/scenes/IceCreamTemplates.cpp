@@ -85,19 +85,18 @@ void BuildButton(engine::Object& canvas, IceCreamController& truck)
     AddStates(*machine, {IceCreamController::kShake, IceCreamController::kFull});
     truck.iceCreamMachineIcon = machine;
     truck.iceCreamMakerIconTransform = &icon->GetObject();
-    engine::Text* amount = UiKit::MakeLabel(object, "IceCreamAmount", {28.0f, 16.0f}, {80.0f, 40.0f}, "",
+    engine::Text* amount = UiKit::MakeLabel(object, "IceCreamAmount", {22.0f, 14.0f}, {84.0f, 40.0f}, "",
                                             UiKit::kSmallFontSize, UiKit::kTextLight);
     amount->bold = true;
     truck.iceCreamAmount = amount;
     truck.iceCreamIconTransform = &amount->GetObject();
     truck.iceCreamCountdown = UiKit::MakeLabel(object, "IceCreamCountdown", {0.0f, -24.0f}, {134.0f, 36.0f}, "",
                                                UiKit::kSmallFontSize, UiKit::kTextLight);
-    engine::Image* ribbon = UiKit::MakeImage(object, "IceCreamRibbon", {58.0f, 40.0f}, {40.0f, 40.0f},
+    engine::Image* ribbon = UiKit::MakeImage(object, "IceCreamRibbon", {66.0f, 42.0f}, {30.0f, 30.0f},
                                              engine::Color::White());
     ribbon->sprite = engine::Sprite::Circle(kRibbonFill);
     ribbon->raycastTarget = false;
-    UiKit::MakeLabel(ribbon->GetObject(), "IceCreamRibbonIcon", {}, {40.0f, 40.0f}, kIceCreamGlyph,
-                     UiKit::kSmallFontSize);
+    UiKit::MakeLabel(ribbon->GetObject(), "IceCreamRibbonIcon", {}, {30.0f, 30.0f}, kIceCreamGlyph, 18);
     ribbon->GetObject().SetActive(false);
     truck.iceCreamRibbon = &ribbon->GetObject();
     engine::Image* lock = UiKit::MakeImage(object, "IceCreamLock", {}, {56.0f, 56.0f}, engine::Color::White());
