@@ -11,6 +11,7 @@
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/RetentionTemplates.h"
 #include "game/scenes/OfferPreviewScene.h"
+#include "game/scenes/IceCreamTemplates.h"
 #include "game/scenes/OrvoAdsTemplates.h"
 #include "game/scenes/RewardPopupTemplates.h"
 #include "game/scenes/kitchen/KitchenFixtureScene.h"
@@ -37,6 +38,7 @@ void RegisterScenes(engine::Engine& engine)
     scenes.Register(std::string(RetentionTemplates::kPreviewScene), RetentionTemplates::BuildPreview);
     scenes.Register(std::string(OfferPreviewScene::kName), OfferPreviewScene::Build);
     scenes.Register(std::string(OrvoAdsTemplates::kPreviewScene), OrvoAdsTemplates::BuildPreview);
+    scenes.Register(std::string(IceCreamTemplates::kPreviewScene), IceCreamTemplates::BuildPreview);
     // The restaurants configured with a kitchen layout, with their tutorial variants.
     LevelScene::Register(engine);
     scenes.Register(std::string(AccountPopupTemplates::kLoginPreview), AccountPopupTemplates::BuildLoginPreview);

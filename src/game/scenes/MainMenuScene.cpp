@@ -10,6 +10,7 @@
 #include "game/menu/MainMenuController.h"
 #include "game/scenes/BoosterTemplates.h"
 #include "game/scenes/EnergyTemplates.h"
+#include "game/scenes/IceCreamTemplates.h"
 #include "game/monetisation/ShopController.h"
 #include "game/monetisation/VideoGifts.h"
 #include "game/upgrades/DetailPanelController.h"
@@ -147,6 +148,7 @@ void MainMenuScene::RegisterTemplates(engine::Engine& engine)
     RetentionTemplates::Register(engine);
     StoreTemplates::Register(engine);
     OrvoAdsTemplates::Register(engine);
+    IceCreamTemplates::Register(engine);
 }
 
 void MainMenuScene::Build(engine::Scene& scene)
@@ -176,6 +178,7 @@ void MainMenuScene::Build(engine::Scene& scene)
     controller->overlayCanvas = overlay;
     controller->levelUpTemplate = std::string(MenuPopupTemplates::kLevelUpPanel);
     EnergyTemplates::BuildDisplay(hudBar, kEnergyX, *overlay);
+    IceCreamTemplates::Place(*canvas, *overlay);
     auto* helper = scene.CreateObject("LevelSelectHelper")->AddComponent<LevelSelectHelper>();
     helper->cameraCanvas = overlay;
     helper->upgradeHelperTemplate = std::string(BoosterTemplates::kUpgradeHelper);
