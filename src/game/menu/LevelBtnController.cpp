@@ -35,7 +35,7 @@ std::string TimeKey(engine::Engine& engine, std::string prefix)
 
 }  // namespace
 
-void PulseButton(engine::Object& target)
+void PulseButton(engine::Object& target, std::string_view keyPrefix)
 {
     engine::Engine& engine = target.GetEngine();
     engine::WeakRef<engine::Object> weak(&target);
@@ -47,7 +47,7 @@ void PulseButton(engine::Object& target)
     engine::TweenManager& tweens = engine.Tweens();
     tweens.Vector3(target, target.LocalScale(), {1.2f, 1.2f, 1.0f}, 0.1f, write)
         .SetEase(engine::Ease::OutQuint)
-        .SetKey(TimeKey(engine, "PlayBtn"))
+        .SetKey(TimeKey(engine, std::string(keyPrefix)))
         .Then(tweens.Vector3(target, {1.2f, 1.2f, 1.0f}, {0.95f, 0.95f, 1.0f}, 0.1f, write)
                   .SetEase(engine::Ease::InOutQuint)
                   .Then(tweens.Vector3(target, {0.95f, 0.95f, 1.0f}, engine::Vec3::One(), 0.1f, write)

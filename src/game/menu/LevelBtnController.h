@@ -19,8 +19,9 @@ namespace game {
 
 class LevelSelectorController;
 
-// Scales an object to 1.2, 0.95 and back to 1 in three 0.1 s steps: the nudge of a level's Play or notice.
-void PulseButton(engine::Object& target);
+// Scales an object to 1.2, 0.95 and back to 1 in three 0.1 s steps: the nudge of a
+// button the player is led to. The tween's key is the prefix and the time.
+void PulseButton(engine::Object& target, std::string_view keyPrefix = "PlayBtn");
 
 // One level of the levels tab: its number, stars (or the extra-job mark), the key still to win and
 // the look of a level played, current or locked. A locked level takes no taps.

@@ -10,6 +10,7 @@
 #include "game/data/DataController.h"
 #include "game/data/FirebaseServiceController.h"
 #include "game/data/RestaurantData.h"
+#include "game/menu/LevelBtnController.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/RubyPopups.h"
 #include "game/monetisation/AdsController.h"
@@ -463,6 +464,10 @@ void UpgradeTabController::RefreshDetail()
         picture->sprite = engine::Sprite::Emoji(LevelPicture(ingredient, state.level));
     }
     const bool upgradable = state.level < kMaxLevel;
+    engine::Object* button = upgradeBtn.Get();
+    if (upgradable && button && button->ActiveInHierarchy()) {
+        PulseButton(*button, "UpgradeBtn");
+    }
     std::string figures;
     if (ingredient) {
         figures = "🪙 " + std::to_string(store->GetIngredientValue(id));
@@ -572,6 +577,9 @@ void UpgradeTabController::OnClickUpgrade()
     }
     if (AudioController* audio = AudioController::Instance(engine)) {
         audio->PlaySfx("reward");
+    }
+    if (engine::Object* button = upgradeBtn.Get()) {
+        PulseButton(*button, "UpgradeBtn");
     }
     const std::string source = IsIngredientTab() ? "upgrade.ingredient" : "upgrade.machine";
     if (store->Gold() < state.price) {
