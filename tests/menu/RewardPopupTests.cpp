@@ -26,49 +26,15 @@
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
-#include "platform/services/AdProvider.h"
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/services/Localization.h"
+#include "support/AdProviders.h"
 
 namespace {
 
 using game::RewardEntry;
 using game::RewardPanelController;
 using game::UIType;
-
-// A network the test plays by hand: each show's callbacks are kept and fired when told.
-class HandAdProvider final : public services::AdProvider {
-public:
-    struct Show {
-        std::function<void()> earned;
-        std::function<void()> closed;
-    };
-
-    std::string Name() const override { return "hand"; }
-    bool IsVideoRewardAdsReady() const override { return ready; }
-    void ShowVideoAds(std::function<void()> onUserEarnedReward, std::function<void()> onAdClosed) override
-    {
-        shows.push_back({std::move(onUserEarnedReward), std::move(onAdClosed)});
-    }
-    bool IsInterstitialAdsReady() const override { return false; }
-    void ShowInterstitial(std::function<void()> onIntersAdsClosed) override { onIntersAdsClosed(); }
-    bool IsShowing() const override { return false; }
-
-    // Ends show `index` with its reward earned.
-    void Earn(std::size_t index)
-    {
-        Show show = shows.at(index);
-        if (show.earned) {
-            show.earned();
-        }
-        if (show.closed) {
-            show.closed();
-        }
-    }
-
-    bool ready = true;
-    std::vector<Show> shows;
-};
 
 class PanelBelow : public game::UIView {
 public:
@@ -81,7 +47,7 @@ class RewardPopupTest : public tests::StoreFixture {
 protected:
     RewardPopupTest()
     {
-        auto provider = std::make_unique<HandAdProvider>();
+        auto provider = std::make_unique<tests::HandAdProvider>();
         ads = provider.get();
         engine.Services().Add<services::AdProvider>(std::move(provider));
         AddNeighbours();
@@ -142,7 +108,7 @@ protected:
 
     static bool Shown(const engine::WeakRef<engine::Button>& button) { return button.Get()->GetObject().ActiveSelf(); }
 
-    HandAdProvider* ads = nullptr;
+    tests::HandAdProvider* ads = nullptr;
     game::AdsController* broker = nullptr;
     game::DataController* store = nullptr;
     game::UIController* registry = nullptr;

@@ -14,38 +14,9 @@
 #include "game/scenes/MainMenuScene.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
-#include "platform/services/AdProvider.h"
+#include "support/AdProviders.h"
 
 namespace tests {
-
-// A video network the test ends by hand.
-class HandVideos final : public services::AdProvider {
-public:
-    std::string Name() const override { return "hand"; }
-    bool IsVideoRewardAdsReady() const override { return ready; }
-    void ShowVideoAds(std::function<void()> earned, std::function<void()> closed) override
-    {
-        shows.push_back({std::move(earned), std::move(closed)});
-    }
-    bool IsInterstitialAdsReady() const override { return false; }
-    void ShowInterstitial(std::function<void()> closed) override { closed(); }
-    bool IsShowing() const override { return false; }
-
-    // Ends the latest show with its reward.
-    void EarnLast()
-    {
-        auto show = shows.back();
-        if (show.first) {
-            show.first();
-        }
-        if (show.second) {
-            show.second();
-        }
-    }
-
-    bool ready = true;
-    std::vector<std::pair<std::function<void()>, std::function<void()>>> shows;
-};
 
 // The menu scene over the store fixture, with the panel registry, the sound manager and the ad broker on a
 // hand-ended network. Call LoadMenu once the save holds what the test needs.
@@ -53,7 +24,7 @@ class RetentionMenuFixture : public StoreFixture {
 protected:
     RetentionMenuFixture()
     {
-        auto videos = std::make_unique<HandVideos>();
+        auto videos = std::make_unique<HandAdProvider>();
         ads = videos.get();
         engine.Services().Add<services::AdProvider>(std::move(videos));
         AddNeighbours();
@@ -90,7 +61,7 @@ protected:
 
     game::UIController& Registry() { return *game::UIController::Instance(engine); }
 
-    HandVideos* ads = nullptr;
+    HandAdProvider* ads = nullptr;
     game::AdsController* broker = nullptr;
     game::DataController* store = nullptr;
 };

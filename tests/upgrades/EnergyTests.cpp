@@ -23,8 +23,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
-#include "platform/services/AdProvider.h"
 #include "platform/services/Localization.h"
+#include "support/AdProviders.h"
 
 namespace {
 
@@ -34,21 +34,6 @@ using game::UIType;
 
 constexpr double kStep = EnergyController::ENERGY_REPLENISH_TIME;
 
-// A network whose videos end at once with their reward.
-class InstantAdProvider final : public services::AdProvider {
-public:
-    std::string Name() const override { return "instant"; }
-    bool IsVideoRewardAdsReady() const override { return true; }
-    void ShowVideoAds(std::function<void()> earned, std::function<void()> closed) override
-    {
-        earned();
-        closed();
-    }
-    bool IsInterstitialAdsReady() const override { return false; }
-    void ShowInterstitial(std::function<void()> closed) override { closed(); }
-    bool IsShowing() const override { return false; }
-};
-
 // The menu over the fixture's store and wall clock; the energy state is set before the menu loads.
 class EnergyTest : public tests::StoreFixture {
 protected:
@@ -56,7 +41,7 @@ protected:
     {
         WriteResource("localization/en", R"({"energy_full":"Full"})");
         engine.Services().Add(std::make_unique<services::Localization>(FilesService()));
-        engine.Services().Add<services::AdProvider>(std::make_unique<InstantAdProvider>());
+        engine.Services().Add<services::AdProvider>(std::make_unique<tests::InstantAdProvider>());
         AddNeighbours();
         store = &StartStore();
         store->LoadLocalData();

@@ -24,8 +24,8 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/ui/Text.h"
-#include "platform/services/AdProvider.h"
 #include "platform/services/Localization.h"
+#include "support/AdProviders.h"
 
 // The machine and ingredient tabs' timed deliveries in the menu, over the fixture's restaurant 1 with
 // deliveries of four hours, so every edge of the finish price can be reached.
@@ -37,21 +37,6 @@ using game::MachineUpgradeController;
 constexpr int kGrill = 5;
 constexpr int kBun = 101;
 constexpr int kDelivery = 4 * 3600;
-
-// A network whose videos end at once with their reward.
-class InstantAdProvider final : public services::AdProvider {
-public:
-    std::string Name() const override { return "instant"; }
-    bool IsVideoRewardAdsReady() const override { return true; }
-    void ShowVideoAds(std::function<void()> earned, std::function<void()> closed) override
-    {
-        earned();
-        closed();
-    }
-    bool IsInterstitialAdsReady() const override { return false; }
-    void ShowInterstitial(std::function<void()> closed) override { closed(); }
-    bool IsShowing() const override { return false; }
-};
 
 class UpgradeRecorder final : public game::IMessageHandle {
 public:
@@ -74,7 +59,7 @@ protected:
  {"id":102,"ingredientName":"Patty","level":1,"unlock":30,"golds":[4,5,6],"upgradePrices":[50,60,70],"rewardExps":[5,6,7]}]})");
         WriteResource("localization/en", R"({"energy_full":"Full"})");
         engine.Services().Add(std::make_unique<services::Localization>(FilesService()));
-        engine.Services().Add<services::AdProvider>(std::make_unique<InstantAdProvider>());
+        engine.Services().Add<services::AdProvider>(std::make_unique<tests::InstantAdProvider>());
         AddNeighbours();
         store = &StartStore();
         store->LoadLocalData();
