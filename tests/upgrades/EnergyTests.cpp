@@ -90,7 +90,7 @@ protected:
     {
         return display->energyIcon->sprite.content == display->imageEneryIcons[1].content;
     }
-    int Tokens() const { return static_cast<int>(engine.FindObjectsOfType<game::EnergyTokenProp>().size()); }
+    int Tokens() const { return static_cast<int>(engine.FindObjectsOfType<game::MenuTokenProp>().size()); }
 
     game::DataController* store = nullptr;
     game::UIController* registry = nullptr;

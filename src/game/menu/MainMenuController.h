@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,20 @@ class UIView;
 // Lays a prop's rectangle over the screen point of a world position, on a layer that covers the
 // screen; an object without a rectangle is moved in the world instead.
 void PlaceOverWorldPoint(engine::Object& prop, engine::Vec3 position);
+
+// A flying token of the menu (an energy unit, an ice cream): it keeps its world point and lays its
+// rectangle over it.
+class MenuTokenProp : public engine::Component {
+public:
+    engine::Vec3 world;
+    void MoveTo(engine::Vec3 position);
+};
+
+// Flies a token from `start` out to a random point within `scatter` of it (ease out), then to `home` (ease
+// in; the scattered point when there is none), where it is destroyed after `onArrive`. The tweens' keys
+// are `key` and `key` + "_home".
+void FlyTokenHome(MenuTokenProp& token, engine::Vec3 start, std::optional<engine::Vec3> home, float scatter,
+                  float outTime, float homeTime, const std::string& key, std::function<void()> onArrive = {});
 
 // One flying reward prop of the menu: it keeps its world position and lays its rectangle out over
 // that point of the fly-in layer, which covers the screen.

@@ -69,6 +69,40 @@ void MenuFlyProp::MoveTo(engine::Vec3 position)
     PlaceOverWorldPoint(GetObject(), position);
 }
 
+void MenuTokenProp::MoveTo(engine::Vec3 position)
+{
+    world = position;
+    PlaceOverWorldPoint(GetObject(), position);
+}
+
+void FlyTokenHome(MenuTokenProp& token, engine::Vec3 start, std::optional<engine::Vec3> home, float scatter,
+                  float outTime, float homeTime, const std::string& key, std::function<void()> onArrive)
+{
+    engine::Engine& engine = token.GetEngine();
+    token.MoveTo(start);
+    const engine::Vec3 scattered =
+        start + engine::Vec3{engine.Rand().Range(-scatter, scatter), engine.Rand().Range(-scatter, scatter), 0.0f};
+    engine::WeakRef<MenuTokenProp> flying(&token);
+    auto move = [flying](engine::Vec3 position) {
+        if (MenuTokenProp* live = flying.Get()) {
+            live->MoveTo(position);
+        }
+    };
+    engine::TweenRef homing = engine.Tweens()
+                                  .Vector3(token, scattered, home.value_or(scattered), homeTime, move)
+                                  .SetEase(engine::Ease::InQuad)
+                                  .SetKey(key + "_home")
+                                  .OnComplete([flying, onArrive = std::move(onArrive)] {
+                                      if (onArrive) {
+                                          onArrive();
+                                      }
+                                      if (MenuTokenProp* live = flying.Get()) {
+                                          live->GetEngine().Destroy(live->GetObject());
+                                      }
+                                  });
+    engine.Tweens().Vector3(token, start, scattered, outTime, move).SetEase(engine::Ease::OutQuint).SetKey(key).Then(homing);
+}
+
 // --- Data change and count-up windows ---
 
 void MainMenuController::OnDataChange()

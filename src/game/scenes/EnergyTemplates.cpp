@@ -4,6 +4,7 @@
 
 #include "game/data/DataController.h"
 #include "game/kitchen/KitchenPreviewSetup.h"
+#include "game/menu/MainMenuController.h"
 #include "game/monetisation/GamePlayBuyRuby.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/UiKit.h"
@@ -54,7 +55,7 @@ void BuildToken(engine::Object& root, const char* glyph)
     auto* image = root.AddComponent<engine::Image>();
     image->sprite = engine::Sprite::Emoji(glyph);
     image->raycastTarget = false;
-    root.AddComponent<EnergyTokenProp>();
+    root.AddComponent<MenuTokenProp>();
 }
 
 void BuildPopup(engine::Object& root)

@@ -4,6 +4,7 @@
 
 #include "game/data/DataController.h"
 #include "game/kitchen/KitchenPreviewSetup.h"
+#include "game/menu/MainMenuController.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/UiKit.h"
 #include "game/upgrades/IceCreamController.h"
@@ -65,7 +66,7 @@ void BuildToken(engine::Object& root)
     auto* image = root.AddComponent<engine::Image>();
     image->sprite = engine::Sprite::Emoji(kIceCreamGlyph);
     image->raycastTarget = false;
-    root.AddComponent<IceCreamTokenProp>();
+    root.AddComponent<MenuTokenProp>();
 }
 
 void BuildButton(engine::Object& canvas, IceCreamController& truck)

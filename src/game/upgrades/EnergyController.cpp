@@ -30,12 +30,6 @@ std::string MinutesSeconds(int seconds)
 
 }  // namespace
 
-void EnergyTokenProp::MoveTo(engine::Vec3 position)
-{
-    world = position;
-    PlaceOverWorldPoint(GetObject(), position);
-}
-
 EnergyController* EnergyController::Find(engine::Engine& engine)
 {
     return engine.FindObjectOfType<EnergyController>(true);
@@ -251,46 +245,27 @@ void EnergyController::Fly(const std::string& templateName, int index, float dep
         LOG_WARNING << "The energy display has no token \"" << templateName << "\" to fly";
         object = engine.CreateObject("EnergyToken");
     }
-    auto* token = object->GetComponent<EnergyTokenProp>();
+    auto* token = object->GetComponent<MenuTokenProp>();
     if (!token) {
-        token = object->AddComponent<EnergyTokenProp>();
+        token = object->AddComponent<MenuTokenProp>();
     }
     const bool unlimitedToken = index < 0;
     const engine::Vec3 origin = canvas ? RewardProp::WorldPointOf(*canvas) : engine::Vec3{};
-    const engine::Vec3 start{origin.x, origin.y, origin.z - depth};
-    token->MoveTo(start);
-    const engine::Vec3 scattered =
-        start + engine::Vec3{engine.Rand().Range(-kScatter, kScatter), engine.Rand().Range(-kScatter, kScatter), 0.0f};
     const engine::Image* icon = energyIcon.Get();
-    const engine::Vec3 home = icon ? RewardProp::WorldPointOf(icon->GetObject()) : scattered;
+    std::optional<engine::Vec3> home;
+    if (icon) {
+        home = RewardProp::WorldPointOf(icon->GetObject());
+    }
     const std::string key = "energy" + (unlimitedToken ? std::string() : std::to_string(index)) +
                             std::to_string(engine.Time().Time());
-    engine::WeakRef<EnergyTokenProp> flying(token);
-    auto move = [flying](engine::Vec3 position) {
-        if (EnergyTokenProp* live = flying.Get()) {
-            live->MoveTo(position);
-        }
-    };
     engine::WeakRef<EnergyController> self(this);
-    engine::TweenRef homing = engine.Tweens()
-                                  .Vector3(*token, scattered, home, homeTime, move)
-                                  .SetEase(engine::Ease::InQuad)
-                                  .SetKey(key + "_home")
-                                  .OnComplete([self, flying, unlimitedToken] {
-                                      EnergyTokenProp* live = flying.Get();
-                                      EnergyController* display = self.Get();
-                                      if (display && unlimitedToken) {
-                                          display->OnUnlimitedTokenArrived();
-                                      }
-                                      if (live) {
-                                          live->GetEngine().Destroy(live->GetObject());
-                                      }
-                                  });
-    engine.Tweens()
-        .Vector3(*token, start, scattered, outTime, move)
-        .SetEase(engine::Ease::OutQuint)
-        .SetKey(key)
-        .Then(homing);
+    FlyTokenHome(*token, {origin.x, origin.y, origin.z - depth}, home, kScatter, outTime, homeTime, key,
+                 [self, unlimitedToken] {
+                     EnergyController* display = self.Get();
+                     if (display && unlimitedToken) {
+                         display->OnUnlimitedTokenArrived();
+                     }
+                 });
 }
 
 void EnergyController::OnUnlimitedTokenArrived()

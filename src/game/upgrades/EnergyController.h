@@ -18,14 +18,6 @@ class Text;
 
 namespace game {
 
-// A flying energy token: it keeps its world position and lays its rectangle over that point of the
-// canvas it flies on.
-class EnergyTokenProp : public engine::Component {
-public:
-    engine::Vec3 world;
-    void MoveTo(engine::Vec3 position);
-};
-
 // The menu's energy display: count, countdown, icon and plus button. It catches up the steps that
 // passed while the menu was away when it starts, then refills one unit per completed 1800-s step and
 // counts unlimited energy down, once a second of real time. Energy regenerates nowhere else.

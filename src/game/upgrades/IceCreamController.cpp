@@ -60,12 +60,6 @@ std::string Translate(engine::Engine& engine, std::string_view key)
 
 }  // namespace
 
-void IceCreamTokenProp::MoveTo(engine::Vec3 position)
-{
-    world = position;
-    PlaceOverWorldPoint(GetObject(), position);
-}
-
 IceCreamController* IceCreamController::Find(engine::Engine& engine)
 {
     return engine.FindObjectOfType<IceCreamController>(true);
@@ -470,31 +464,13 @@ void IceCreamController::IceCreamPropTween(int amount)
             LOG_WARNING << "The ice cream truck has no token \"" << iceCreamMakerProp << "\" to fly";
             return;
         }
-        auto* token = object->GetComponent<IceCreamTokenProp>();
+        auto* token = object->GetComponent<MenuTokenProp>();
         if (!token) {
-            token = object->AddComponent<IceCreamTokenProp>();
+            token = object->AddComponent<MenuTokenProp>();
         }
-        token->MoveTo(start);
-        const engine::Vec3 scattered =
-            start + engine::Vec3{engine.Rand().Range(-kScatter, kScatter), engine.Rand().Range(-kScatter, kScatter), 0.0f};
         const float time = 0.5f + 0.06f * static_cast<float>(index);
         const std::string key = "item" + std::to_string(index) + std::to_string(engine.Time().Time());
-        engine::WeakRef<IceCreamTokenProp> flying(token);
-        auto move = [flying](engine::Vec3 position) {
-            if (IceCreamTokenProp* live = flying.Get()) {
-                live->MoveTo(position);
-            }
-        };
-        engine::TweenRef homing = engine.Tweens()
-                                      .Vector3(*token, scattered, home, time, move)
-                                      .SetEase(engine::Ease::InQuad)
-                                      .SetKey(key + "_home")
-                                      .OnComplete([flying] {
-                                          if (IceCreamTokenProp* live = flying.Get()) {
-                                              live->GetEngine().Destroy(live->GetObject());
-                                          }
-                                      });
-        engine.Tweens().Vector3(*token, start, scattered, time, move).SetEase(engine::Ease::OutQuint).SetKey(key).Then(homing);
+        FlyTokenHome(*token, start, home, kScatter, time, time, key);
     }
 }
 

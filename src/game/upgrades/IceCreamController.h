@@ -20,13 +20,6 @@ class Text;
 
 namespace game {
 
-// A flying ice cream token: it keeps its world point and lays its rectangle over it.
-class IceCreamTokenProp : public engine::Component {
-public:
-    engine::Vec3 world;
-    void MoveTo(engine::Vec3 position);
-};
-
 // The ice cream truck of the menu: its button (countdown, stock, animation) and its popup (figures of
 // this level and the next, claim, claim now, upgrade). All its state lives in the save record.
 //
