@@ -148,7 +148,7 @@ void BuildTile(engine::Object& root)
     frame->sprite = engine::Sprite::Rounded(kFrame, 4.0f);
     frame->raycastTarget = false;
     frame->GetObject().SetActive(false);
-    UiKit::MakeLabel(root, "Name", {0.0f, 58.0f}, {220.0f, 60.0f}, "", UiKit::kSmallFontSize, UiKit::kTextDark);
+    UiKit::MakeLabel(root, "Name", {-12.0f, 58.0f}, {180.0f, 60.0f}, "", UiKit::kSmallFontSize, UiKit::kTextDark);
     Emoji(root, "Picture", {-70.0f, 0.0f}, {64.0f, 64.0f}, "🔧");
     UiKit::MakeLabel(root, "Pips", {30.0f, 0.0f}, {150.0f, 50.0f}, "", UiKit::kHeadingFontSize, UiKit::kTextDark);
     UiKit::MakeLabel(root, "Price", {0.0f, -55.0f}, {220.0f, 50.0f}, "", UiKit::kBodyFontSize, UiKit::kTextDark)
@@ -417,11 +417,22 @@ void BuildLevelsTab(engine::Object& area, DetailPanelController& panel)
     shown->SetActive(false);
 }
 
-// Prepares the preview's progress and opens the levels tab once the menu's start sequence is over.
+// The previews open once the menu's start sequence is over, on restaurant 1 with its first levels won.
+constexpr double kPreviewOpenDelay = 1.0;
+
+void WinFirstLevels(DataController& store)
+{
+    constexpr int kWonLevels = 7;
+    for (int level = 1; level <= kWonLevels; ++level) {
+        if (store.GetLevelState(1, level) == 0) {
+            store.SetLevelState(1, level, 1);
+        }
+    }
+}
+
+// Prepares the preview's progress and opens the levels tab.
 class LevelsTabPreview : public engine::Component {
 public:
-    static constexpr double kOpenDelay = 1.0;
-    static constexpr int kWonLevels = 7;
     static constexpr int kBoosters[] = {100000, 110000};
 
 protected:
@@ -430,18 +441,14 @@ protected:
 private:
     engine::Sequence Open()
     {
-        co_await engine::WaitRealSeconds(kOpenDelay);
+        co_await engine::WaitRealSeconds(kPreviewOpenDelay);
         engine::Engine& engine = GetEngine();
         DataController* store = DataController::Instance(engine);
         auto* panel = engine.FindObjectOfType<DetailPanelController>(true);
         if (!store || !panel) {
             co_return;
         }
-        for (int level = 1; level <= kWonLevels; ++level) {
-            if (store->GetLevelState(1, level) == 0) {
-                store->SetLevelState(1, level, 1);
-            }
-        }
+        WinFirstLevels(*store);
         for (int booster : kBoosters) {
             if (store->GetItemQuantity(booster) < 1) {
                 store->AddItem(booster, 2);
@@ -456,8 +463,6 @@ private:
 // then finished, claimed and the box tapped open.
 class UpgradeTabPreview : public engine::Component {
 public:
-    static constexpr double kOpenDelay = 1.0;
-    static constexpr int kWonLevels = 7;
     static constexpr int kGold = 1000;
     static constexpr int kBreadStation = 110;
     bool openBox = false;
@@ -468,18 +473,14 @@ protected:
 private:
     engine::Sequence Open()
     {
-        co_await engine::WaitRealSeconds(kOpenDelay);
+        co_await engine::WaitRealSeconds(kPreviewOpenDelay);
         engine::Engine& engine = GetEngine();
         DataController* store = DataController::Instance(engine);
         auto* panel = engine.FindObjectOfType<DetailPanelController>(true);
         if (!store || !panel) {
             co_return;
         }
-        for (int level = 1; level <= kWonLevels; ++level) {
-            if (store->GetLevelState(1, level) == 0) {
-                store->SetLevelState(1, level, 1);
-            }
-        }
+        WinFirstLevels(*store);
         store->SetGold(std::max(store->Gold(), kGold));
         store->currentChapter = 1;
         panel->OpenDetailPanel(DetailPanelController::kMachineTab);
