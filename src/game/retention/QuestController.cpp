@@ -296,11 +296,17 @@ double QuestController::QuestTimeStamp() const
 void QuestController::Update()
 {
     const engine::Scene* active = GetEngine().Scenes().ActiveScene();
-    if (active != m_sceneKey) {
-        // A level's counts reach the files before the next scene, in case the game is killed there.
-        m_sceneKey = active;
-        SaveToJson();
+    // A new scene may take the old one's address: its name or its first root object tells them apart.
+    const std::string name = active ? active->Name() : std::string();
+    if (active == m_sceneKey && name == m_sceneName && (!m_sceneMarked || m_sceneMarker.Get())) {
+        return;
     }
+    m_sceneKey = active;
+    m_sceneName = name;
+    m_sceneMarker = active && !active->RootObjects().empty() ? active->RootObjects().front().get() : nullptr;
+    m_sceneMarked = m_sceneMarker.Get() != nullptr;
+    // A level's counts reach the files before the next scene, in case the game is killed there.
+    SaveToJson();
 }
 
 void QuestController::OnApplicationPause(bool paused)

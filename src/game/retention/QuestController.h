@@ -10,9 +10,11 @@
 #include "game/data/StoreEconomy.h"
 #include "game/retention/Quest.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Trackable.h"
 
 namespace engine {
 class Engine;
+class Object;
 }  // namespace engine
 
 namespace services {
@@ -109,6 +111,9 @@ private:
     bool m_loaded = false;
     bool m_ready = false;
     const void* m_sceneKey = nullptr;  // the active scene's identity, never dereferenced
+    std::string m_sceneName;
+    engine::WeakRef<engine::Object> m_sceneMarker;
+    bool m_sceneMarked = false;
 };
 
 }  // namespace game
