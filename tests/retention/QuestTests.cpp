@@ -11,16 +11,20 @@
 
 #include "game/core/Message.h"
 #include "game/core/MessageManager.h"
+#include "game/core/ItemMessagePanel.h"
 #include "game/monetisation/ShopController.h"
 #include "game/retention/CoinQuest.h"
 #include "game/retention/CommonQuest.h"
 #include "game/retention/ItemQuest.h"
 #include "game/retention/LevelQuest.h"
 #include "game/retention/QuestElementController.h"
+#include "game/retention/QuestFloatUpNotification.h"
+#include "game/retention/QuestMenuController.h"
 #include "game/retention/QuestPanelController.h"
 #include "game/retention/UpgradeQuest.h"
 #include "game/scenes/QuestTemplates.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/services/Localization.h"
 #include "retention/RetentionMenuFixture.h"
 
 namespace game {
@@ -212,14 +216,18 @@ TEST_F(QuestTest, AQuestDayGoesFromTheDrawThroughThreeClaimsToTheFinalGiftOnce)
     EXPECT_TRUE(store->IsItemUnlocked(popup->itemIds[0]));
     const std::uint64_t opening = popup->Opening();
     EXPECT_EQ(Quests().ClaimState(), 1);
+    EXPECT_EQ(Registry().Stack(), std::vector<UIType>{UIType::RewardPanel});
     panel->OnClickClaim();
     EXPECT_EQ(popup->Opening(), opening);
     StepSeconds(0.5f);
     EXPECT_EQ(engine.FindObjectOfType<QuestPanelController>(), nullptr);
 
-    // Until the next draw the panel shows the gift taken and the time to the next set.
-    popup->OnClickClaim();
+    // The back key takes the gift and leaves nothing behind on the stack.
+    PressBack();
     StepSeconds(1.0f);
+    EXPECT_EQ(Registry().StackLenght(), 0);
+
+    // Until the next draw the panel shows the gift taken and the time to the next set.
     panel = OpenPanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(Shown("GiftTick"));
@@ -435,6 +443,61 @@ TEST_F(QuestTest, AVideoRefreshWatchedAfterThePanelClosedStillRenewsAndCountsThe
     EXPECT_NE(Quests().ActiveQuest(0)->id, oldId);
     EXPECT_EQ(broker->Placements().at(std::string(QuestController::kAdsPlacements[0])).viewCount, 1);
     EXPECT_EQ(store->Ruby(), 20);
+}
+
+TEST_F(QuestTest, TheMenuReplaysOnlyProgressMadeSinceItWasLastShown)
+{
+    Quest* changed = Quests().ActiveQuest(0);
+    changed->count = 1;
+    Complete(1);
+    ASSERT_TRUE(Quests().ClaimQuest(1));
+    engine.Scenes().LoadScene(std::string(MainMenuScene::kName));
+    StepSeconds(0.5f);
+    auto* note = engine.FindObjectOfType<QuestFloatUpNotification>();
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(Shown("QuestNote"));
+    EXPECT_EQ(note->tittle->text, changed->Name(engine));
+    StepSeconds(1.2f);
+    EXPECT_EQ(note->progressText->text, "1/" + std::to_string(changed->rewardThreshold));
+    EXPECT_FALSE(note->tickImage->ActiveSelf());
+    // The claimed quest and the unchanged one get no note.
+    StepSeconds(1.0f);
+    EXPECT_EQ(changed->tmpCount, 1);
+    EXPECT_FALSE(Shown("QuestNote"));
+}
+
+TEST_F(QuestTest, TheQuestButtonOpensOnePanelForTwoQuickPressesAndOnlyAToastWhileLocked)
+{
+    WriteResource("localization/en", R"({"daily_unlock_message":"Pass level {0} of {1} to open","res_name_1":"Cafe",
+                                         "daily_quest_tittle":"Daily Quests"})");
+    engine.Services().Add<services::Localization>(std::make_unique<services::Localization>(FilesService()));
+    LoadMenu();
+    StepSeconds(0.6f);
+    auto* menu = engine.FindObjectOfType<QuestMenuController>();
+    ASSERT_NE(menu, nullptr);
+    menu->OnClickQuestBtn();
+    menu->OnClickQuestBtn();
+    StepSeconds(0.3f);
+    EXPECT_EQ(engine.FindObjectsOfType<QuestPanelController>().size(), 1u);
+    EXPECT_EQ(Registry().Stack(), std::vector<UIType>{UIType::QuestPanel});
+    PressBack();
+    StepSeconds(0.5f);
+    EXPECT_EQ(engine.FindObjectOfType<QuestPanelController>(), nullptr);
+    EXPECT_EQ(Registry().StackLenght(), 0);
+
+    store->SetLevelState(1, 14, 0);
+    Quests().newQuestActived = true;
+    menu->DisplayQuestIcon();
+    EXPECT_TRUE(Shown(QuestTemplates::kLock));
+    StepSeconds(0.6f);
+    ASSERT_TRUE(Tap(QuestTemplates::kQuestButton));
+    StepSeconds(0.3f);
+    EXPECT_EQ(engine.FindObjectOfType<QuestPanelController>(), nullptr);
+    auto* toast = engine.FindObjectOfType<ItemMessagePanel>(true);
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->IsShown());
+    EXPECT_EQ(toast->itemMessage->text, "Pass level 14 of Cafe to open Daily Quests");
+    EXPECT_TRUE(Shown(QuestTemplates::kNewDot));
 }
 
 TEST_F(QuestTest, EachKindCountsOnlyWhatItIsFor)

@@ -1,6 +1,7 @@
 #include "game/retention/QuestMenuController.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "game/core/ItemMessagePanel.h"
@@ -130,10 +131,13 @@ void QuestMenuController::OnClickQuestBtn()
     engine::Engine& engine = GetEngine();
     if (!QuestController::IsQuestUnlocked(engine)) {
         const auto* localization = engine.Service<services::Localization>();
-        auto* toast = engine.FindObjectOfType<ItemMessagePanel>(true);
-        if (localization && toast) {
-            toast->Show(localization->Format("daily_unlock_message", {"14", localization->Get("res_name_1")}) + " " +
-                        localization->Get("daily_quest_tittle"));
+        if (auto* toast = engine.FindObjectOfType<ItemMessagePanel>(true)) {
+            // Without texts the keys show, as every label does.
+            toast->Show(localization ? localization->Format("daily_unlock_message",
+                                                            {std::to_string(QuestController::kUnlockLevel),
+                                                             localization->Get("res_name_1")}) +
+                                           " " + localization->Get("daily_quest_tittle")
+                                     : std::string("daily_unlock_message"));
         }
         return;
     }

@@ -152,8 +152,12 @@ void QuestPanelController::OnClickClaim()
         ids.push_back(item);
         amounts.push_back(1);
     }
+    // This panel's entry leaves the stack before the popup's goes on it, so no entry outlives the panel.
+    UIController* registry = UIController::Instance(engine);
+    if (registry && registry->GetCurrentUi() == UIType::QuestPanel) {
+        registry->PopUiOutStack();
+    }
     popup->Init(0, 0, kGiftEnergyMinutes, ids, amounts, false, "", nullptr);
-    // The popup's entry lies above this panel's on the stack; the back key drops that entry once this is gone.
     m_closing = true;
     StartSequence(DelayClose());
 }
