@@ -134,12 +134,13 @@ void QuestController::RebuildActive()
     }
 }
 
-std::vector<std::size_t> QuestController::Candidates(int tier, int excludedId)
+std::vector<std::size_t> QuestController::Candidates(int tier, const Quest* excluded)
 {
     std::vector<std::size_t> candidates;
     for (std::size_t i = 0; i < registerQuests.size(); ++i) {
         Quest& quest = *registerQuests[i];
-        if (quest.tier == tier && quest.id != excludedId && quest.MeetUnlockRequirement(GetEngine())) {
+        const bool same = excluded && quest.id == excluded->id;
+        if (quest.tier == tier && !same && quest.MeetUnlockRequirement(GetEngine())) {
             candidates.push_back(i);
         }
     }
@@ -150,7 +151,7 @@ std::vector<std::size_t> QuestController::DrawQuests()
 {
     std::vector<std::size_t> drawn;
     for (int tier = 1; tier <= kTierCount; ++tier) {
-        std::vector<std::size_t> candidates = Candidates(tier, 0);
+        std::vector<std::size_t> candidates = Candidates(tier, nullptr);
         // Two definitions with one id count as one quest: a tier draws none of the ids already drawn.
         std::erase_if(candidates, [&](std::size_t i) {
             return std::any_of(drawn.begin(), drawn.end(),
@@ -224,7 +225,7 @@ bool QuestController::ClaimQuest(int index)
 bool QuestController::HasReplacement(int index)
 {
     const Quest* old = ActiveQuest(index);
-    return old && !Candidates(old->tier, old->id).empty();
+    return old && !Candidates(old->tier, old).empty();
 }
 
 bool QuestController::RenewQuest(int index)
@@ -234,7 +235,7 @@ bool QuestController::RenewQuest(int index)
         LOG_WARNING << "No quest at " << index << " of the set to replace";
         return false;
     }
-    const std::vector<std::size_t> candidates = Candidates(old->tier, old->id);
+    const std::vector<std::size_t> candidates = Candidates(old->tier, old);
     const services::Files* files = Files();
     if (candidates.empty() || !files) {
         LOG_INFO << "No other quest of tier " << old->tier << " to replace quest " << old->id << " with";

@@ -101,7 +101,8 @@ private:
     engine::Sequence DelayShowReward(int index, std::string placement);
     // One quest of each tier among those that qualify; a tier without any stays empty.
     std::vector<std::size_t> DrawQuests();
-    std::vector<std::size_t> Candidates(int tier, int excludedId);
+    // The qualifying quests of a tier, but for those with the id of `excluded`.
+    std::vector<std::size_t> Candidates(int tier, const Quest* excluded);
     void RebuildActive();
     const services::Files* Files() const;
 
