@@ -90,6 +90,8 @@ engine::Sequence QuestMenuController::DelaySpawnQuest()
         LOG_WARNING << "The quest hand template '" << questIconTutorialTemplate << "' made no button";
         co_return;
     }
+    // Under every popup of the layer: it points at the menu, not over what covers it.
+    hand->SetSiblingIndex(0);
     engine::WeakRef<engine::Object> made = hand;
     button->onClick.AddListener(*this, [this, made] {
         OnClickQuestBtn();

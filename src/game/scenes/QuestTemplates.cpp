@@ -60,7 +60,8 @@ constexpr Color kBarFill = Color::Hex(0x8AC926);
 constexpr Color kRowFill = Color::Hex(0xF6D8AE);
 constexpr Color kNoteFill = Color::Hex(0xFFF6E5, 0.95f);
 
-// --- Menu button: at the lower right, where the truck sits on the left, under the promotion icon ---
+// --- Menu button: at the lower right, where the truck sits on the left, under the promotion icon; the hand
+// points at it from above, clear of the icon ---
 constexpr Vec2 kButtonPosition{575.0f, -318.0f};
 constexpr Vec2 kButtonSize{120.0f, 72.0f};
 constexpr int kButtonFontSize = 22;
@@ -69,8 +70,8 @@ constexpr Vec2 kClaimDotPosition{52.0f, 30.0f};
 constexpr Vec2 kNewDotPosition{-52.0f, 30.0f};
 constexpr Vec2 kLockPosition{-40.0f, 0.0f};
 constexpr Vec2 kLockSize{34.0f, 34.0f};
-constexpr Vec2 kHandPosition{575.0f, -225.0f};
-constexpr Vec2 kHandSize{90.0f, 90.0f};
+constexpr Vec2 kHandPosition{600.0f, -250.0f};
+constexpr Vec2 kHandSize{60.0f, 60.0f};
 
 // --- Float-up note, under the menu's bar ---
 constexpr Vec2 kNotePosition{0.0f, 215.0f};
