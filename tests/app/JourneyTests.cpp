@@ -28,6 +28,9 @@
 #include "game/play/GameController.h"
 #include "game/play/panels/LosePanelController.h"
 #include "game/play/panels/WinPanelController.h"
+#include "game/retention/QuestController.h"
+#include "game/retention/QuestPanelController.h"
+#include "game/scenes/QuestTemplates.h"
 #include "game/scenes/DetailPanelTemplates.h"
 #include "game/upgrades/EnergyPanelController.h"
 #include "game/scenes/MainMenuScene.h"
@@ -759,4 +762,72 @@ TEST_F(Journey, ARubyPackBoughtInTheMenusShopThroughTheStoreSheetAddsItsRubies)
     std::stringstream text;
     text << ledger.rdbuf();
     EXPECT_NE(text.str().find("\"confirmed\""), std::string::npos) << text.str();
+}
+
+// On a save where restaurant 1 is played to level 14 but for level 2, a launch draws the day's quests; a level won from the menu
+// by taps advances the first one to complete, and the quest button's panel claims its gold.
+TEST_F(Journey, ALevelWonByTapsAdvancesADailyQuestThatThePanelThenClaims)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayTheFirstLaunch());
+    {
+        GameRun earlier(DataDir(), {"Play"});
+        ASSERT_TRUE(earlier.StepUntil([&] { return earlier.SettledIn("MainMenu"); }, 20.0));
+        game::DataController* store = game::DataController::Instance(earlier.Engine());
+        // Level 1-2 is left to play, so the levels tab opens near it.
+        for (int level = 3; level <= 14; ++level) {
+            store->SetLevelState(1, level, 1);
+        }
+        store->SaveData(false);
+    }
+
+    GameRun run(DataDir(), {"Play"});
+    game::QuestController* quests = nullptr;
+    ASSERT_TRUE(run.StepUntil(
+        [&] {
+            quests = game::QuestController::Instance(run.Engine());
+            return run.SettledIn("MainMenu") && quests && quests->IsReady();
+        },
+        20.0));
+    ASSERT_EQ(quests->ActiveCount(), 3);
+    game::Quest* first = quests->ActiveQuest(0);
+    ASSERT_EQ(first->count, 0);
+    ASSERT_TRUE(run.StartLevel(1, 2));
+    ASSERT_NE(run.PlayingLevel(), nullptr);
+    game::LevelBot bot;
+    game::WinPanelController* win = nullptr;
+    ASSERT_TRUE(run.StepUntil(
+        [&] {
+            win = run.Engine().FindObjectOfType<game::WinPanelController>();
+            const engine::Button* next = win ? win->continueBtn.Get() : nullptr;
+            return win && win->IsOpen() && next && next->GetObject().ActiveInHierarchy();
+        },
+        300.0, [&] { bot.Update(run.Engine()); }));
+    ASSERT_TRUE(run.Tap(&win->continueBtn->GetObject()));
+
+    // Back in the menu: whatever it opened is closed with the back key until the quest button can be tapped.
+    int wait = 0;
+    const bool opened = run.StepUntil(
+        [&] { return run.Engine().FindObjectOfType<game::QuestPanelController>() != nullptr; }, 60.0, [&] {
+            const auto* menu = run.Engine().FindObjectOfType<game::MainMenuController>();
+            if (wait-- > 0 || !run.SettledIn("MainMenu") || !menu || menu->IsRewarding() || menu->IsCrediting()) {
+                return;
+            }
+            wait = static_cast<int>(1.0 / engine::Engine::kFixedStep);
+            engine::Object* button = run.Engine().FindObject(std::string(game::QuestTemplates::kQuestButton));
+            if (button && run.Reachable(*button)) {
+                run.Engine().GetInput().QueueTap(*button);
+            } else if (game::UIController::Instance(run.Engine())->StackLenght() > 0) {
+                run.Engine().GetInput().QueueBackKey();
+            }
+        });
+    ASSERT_TRUE(opened) << "the quest panel never opened";
+    run.StepSeconds(0.5);
+    first = quests->ActiveQuest(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->IsCompleted()) << first->Name(run.Engine()) << " " << first->count;
+    game::DataController* store = game::DataController::Instance(run.Engine());
+    const int gold = store->Gold();
+    ASSERT_TRUE(run.Tap(std::string(game::QuestTemplates::kRowClaim) + "0"));
+    EXPECT_TRUE(first->isClaimed);
+    EXPECT_EQ(store->Gold(), gold + first->coinReward);
 }

@@ -20,6 +20,7 @@
 #include "game/retention/AchivementController.h"
 #include "game/retention/PushNotification.h"
 #include "game/retention/QuestController.h"
+#include "game/scenes/QuestTemplates.h"
 #include "game/scenes/OrvoAdsTemplates.h"
 #include "game/scenes/UiKit.h"
 #include "game/tutorials/EventManager.h"
@@ -58,7 +59,7 @@ void BuildServices(engine::Scene& scene)
     AddService<LevelDataController>(scene, "LevelDataController");
     AddService<PlayerClassifyController>(scene, "PlayerClassifyController");
     AddService<AchivementController>(scene, "AchivementController");
-    AddService<QuestController>(scene, "QuestController");
+    AddService<QuestController>(scene, "QuestController")->registerQuests = QuestTemplates::Definitions();
     // The notifications, the game events and the silent purchase processor ride the store's object: they
     // mark nothing themselves, and the store's preparation, which calls them, runs after this scene is gone.
     storeObject.AddComponent<PushNotification>();

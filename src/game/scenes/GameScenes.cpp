@@ -10,6 +10,7 @@
 #include "game/scenes/LoginScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/RetentionTemplates.h"
+#include "game/scenes/QuestTemplates.h"
 #include "game/scenes/OfferPreviewScene.h"
 #include "game/scenes/IceCreamTemplates.h"
 #include "game/scenes/OrvoAdsTemplates.h"
@@ -36,6 +37,7 @@ void RegisterScenes(engine::Engine& engine)
     scenes.Register(std::string(DetailPanelTemplates::kBoxPreviewScene), DetailPanelTemplates::BuildBoxPreview);
     scenes.Register(std::string(EnergyTemplates::kPreviewScene), EnergyTemplates::BuildPreview);
     scenes.Register(std::string(RetentionTemplates::kPreviewScene), RetentionTemplates::BuildPreview);
+    scenes.Register(std::string(QuestTemplates::kPreviewScene), QuestTemplates::BuildPreview);
     scenes.Register(std::string(OfferPreviewScene::kName), OfferPreviewScene::Build);
     scenes.Register(std::string(OrvoAdsTemplates::kPreviewScene), OrvoAdsTemplates::BuildPreview);
     scenes.Register(std::string(IceCreamTemplates::kPreviewScene), IceCreamTemplates::BuildPreview);
