@@ -428,6 +428,24 @@ void DatabaseController::LogOutFacebook()
     data = DatabaseClient{};
 }
 
+void DatabaseController::OnApplicationPause(bool paused)
+{
+    // Only the first instance: a later copy would stop the clock a second time.
+    if (Instance(GetEngine()) != this) {
+        return;
+    }
+    engine::Clock& clock = GetEngine().Time();
+    if (paused) {
+        if (!m_scaleBeforeHidden) {
+            m_scaleBeforeHidden = clock.TimeScale();
+        }
+        clock.SetTimeScale(0.0f);
+    } else if (m_scaleBeforeHidden) {
+        clock.SetTimeScale(*m_scaleBeforeHidden);
+        m_scaleBeforeHidden.reset();
+    }
+}
+
 void DatabaseController::Update()
 {
     if (m_attempt && m_attempt->deadline && WallNow(GetEngine()) >= *m_attempt->deadline) {

@@ -64,6 +64,9 @@ public:
     bool IsLoggingIn() const { return m_attempt != nullptr; }
     engine::Object* AccountCanvas();
 
+    // Hidden: the game clock stops; shown again: it runs at the scale it had when hidden.
+    void OnApplicationPause(bool paused) override;
+
 protected:
     void Start() override;
     void Update() override;
@@ -97,6 +100,7 @@ private:
     engine::WeakRef<engine::Object> m_overlay;
     engine::WeakRef<engine::Object> m_dialog;
     std::shared_ptr<char> m_alive = std::make_shared<char>(0);
+    std::optional<float> m_scaleBeforeHidden;
 };
 
 }  // namespace game

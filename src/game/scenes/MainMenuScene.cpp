@@ -23,6 +23,7 @@
 #include "game/scenes/QuitPanelTemplate.h"
 #include "game/scenes/RetentionTemplates.h"
 #include "game/scenes/RewardPopupTemplates.h"
+#include "game/scenes/SettingsTemplates.h"
 #include "game/scenes/ShopTemplates.h"
 #include "game/scenes/StoreTemplates.h"
 #include "game/scenes/UiKit.h"
@@ -184,6 +185,7 @@ void MainMenuScene::Build(engine::Scene& scene)
     helper->upgradeHelperTemplate = std::string(BoosterTemplates::kUpgradeHelper);
     helper->itemHelperTemplate = std::string(BoosterTemplates::kItemHelper);
     RetentionTemplates::PlaceMenuButtons(*canvas, *overlay);
+    SettingsTemplates::Place(*canvas, *overlay);
     // The detail panel under the popups, which open over it.
     if (engine::Object* detail = DetailPanelTemplates::Place(*canvas, *overlay)) {
         detail->SetSiblingIndex(overlay->SiblingIndex());
