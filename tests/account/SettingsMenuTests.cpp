@@ -573,4 +573,50 @@ TEST_F(SettingsMenuTest, TheTrackingAnswerIsReportedByName)
     }
 }
 
+TEST_F(SettingsMenuTest, APictureThatIsNoWebImageOrTooLargeIsNotKept)
+{
+    struct Case {
+        const char* name;
+        bool addressOk;
+        std::string addressBody;
+        std::string image;  // empty: no image request is expected
+    };
+    const std::string big(game::DatabaseController::kMaxPictureBytes + 1, 'x');
+    const Case cases[] = {
+        {"address request failed", false, "", ""},
+        {"unreadable reply", true, "{\"data\":", ""},
+        {"not a web address", true, R"({"data":{"url":"file:///etc/hostname"}})", ""},
+        {"too large", true, R"({"data":{"url":"https://pictures.example/p.png"}})", big},
+        {"not an image", true, R"({"data":{"url":"https://pictures.example/p.png"}})", "hello"},
+    };
+    auto client = std::make_unique<services::FakeHttpClient>();
+    services::FakeHttpClient* http = client.get();
+    engine.Services().Add<services::IHttpClient>(std::move(client));
+    Settings().SetString(game::OnlineAddress::kServiceKey, "https://service.example");
+    auto* database = game::DatabaseController::Instance(engine);
+    database->PassiveLoginInFacebook("token-1");
+    ASSERT_TRUE(http->RespondOk(R"({"uid":"u1"})"));
+    http->DeliverCompleted();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        database->GetFacebookProfilePicture();
+        ASSERT_EQ(database->Picture(), game::DatabaseController::PictureState::Loading);
+        const services::HttpRequest& ask = http->Requests().back();
+        EXPECT_NE(ask.url.find("/me/picture?redirect=false&width=100&height=100"), std::string::npos);
+        if (c.addressOk) {
+            ASSERT_TRUE(http->RespondOk(c.addressBody));
+        } else {
+            ASSERT_TRUE(http->RespondFailure("refused"));
+        }
+        http->DeliverCompleted();
+        if (!c.image.empty()) {
+            ASSERT_TRUE(http->RespondOk(c.image, "https://pictures.example/"));
+            http->DeliverCompleted();
+        }
+        EXPECT_EQ(http->OpenRequestCount(), 0u);
+        EXPECT_EQ(database->Picture(), game::DatabaseController::PictureState::Failed);
+        EXPECT_FALSE(std::filesystem::exists(database->PicturePath()));
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "game/account/AccountNotices.h"
 #include "game/account/GiftCodePanelController.h"
+#include "game/account/ProfilePicController.h"
 #include "game/account/SandwichPanelController.h"
 #include "game/account/SettingPanelController.h"
 #include "game/account/SubscribeController.h"
@@ -276,6 +277,12 @@ SettingPanelController* PlaceSettingPanel(engine::Object& overlay)
                                        "\xF0\x9F\x9A\xAA " + UiKit::Localize(engine, "settings_logout"));
     logout->onClick.AddListener(*controller, [controller] { controller->OnClickLogOut(); });
     controller->BtnFBLogged = &logout->GetObject();
+    // The player's picture at the button's left end, once downloaded.
+    engine::Image* picture = UiKit::MakeImage(logout->GetObject(), std::string(T::kProfilePicture), {-105.0f, 0.0f},
+                                              {60.0f, 60.0f}, Color::White());
+    picture->raycastTarget = false;
+    picture->GetObject().SetActive(false);
+    logout->GetObject().AddComponent<ProfilePicController>()->profilePic = picture;
     logout->GetObject().SetActive(false);
     controller->noInternetPanel = std::string(NoInternetPanel::kTemplate);
 

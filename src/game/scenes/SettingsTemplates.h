@@ -27,6 +27,7 @@ public:
     static constexpr std::string_view kLanguageButton = "SettingLanguageButton";
     static constexpr std::string_view kLoginButton = "SettingLoginButton";
     static constexpr std::string_view kLogoutButton = "SettingLogoutButton";
+    static constexpr std::string_view kProfilePicture = "SettingProfilePicture";
     static constexpr std::string_view kRateButton = "SettingRateButton";
     static constexpr std::string_view kContactButton = "SettingContactButton";
     static constexpr std::string_view kGiftCodeButton = "SettingGiftCodeButton";
