@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "game/account/AccountNotices.h"
+#include "game/account/APIController.h"
 #include "game/account/DatabaseController.h"
+#include "game/account/GiftCodePanelController.h"
 #include "game/account/OnlineAddress.h"
 #include "game/account/SandwichPanelController.h"
 #include "game/account/SettingPanelController.h"
 #include "game/account/SubscribeController.h"
+#include "game/core/TextField.h"
 #include "game/menu/MenuPopups.h"
 #include "game/scenes/AccountPopupTemplates.h"
 #include "game/scenes/SettingsTemplates.h"
@@ -617,6 +620,44 @@ TEST_F(SettingsMenuTest, APictureThatIsNoWebImageOrTooLargeIsNotKept)
         EXPECT_EQ(database->Picture(), game::DatabaseController::PictureState::Failed);
         EXPECT_FALSE(std::filesystem::exists(database->PicturePath()));
     }
+}
+
+TEST_F(SettingsMenuTest, ASubscriptionCodeClosesTheSettingsHidesTheNewsletterButtonAndPays)
+{
+    auto client = std::make_unique<services::FakeHttpClient>();
+    services::FakeHttpClient* http = client.get();
+    engine.Services().Add<services::IHttpClient>(std::move(client));
+    Settings().SetString(game::OnlineAddress::kServiceKey, "https://service.example");
+    store->SetLevelState(1, 7, 1);
+    // The gift-code popup's template, registered by the first scene in the game, and the web-service client.
+    game::AccountPopupTemplates::Register(engine);
+    engine.CreateObject("APIController")->AddComponent<game::APIController>();
+    engine.Step();
+    OpenMenu();
+    game::SettingPanelController* panel = OpenSettings();
+    ASSERT_TRUE(Shown(T::kNewsletterButton));
+    ASSERT_TRUE(Tap(T::kGiftCodeButton));
+    StepSeconds(0.3f);
+    ASSERT_NE(engine.FindObjectOfType<game::GiftCodePanelController>(), nullptr);
+    ASSERT_TRUE(Tap(game::AccountPopupTemplates::kGiftField));
+    engine.GetInput().QueueText("NEWS");
+    StepFrames(2);
+    auto* gift = engine.FindObjectOfType<game::GiftCodePanelController>();
+    ASSERT_EQ(gift->giftCodeInput->Value(), "NEWS");
+    ASSERT_TRUE(gift->sendBtn->interactable);
+    ASSERT_TRUE(Tap(game::AccountPopupTemplates::kGiftSend));
+    StepFrames(2);
+    ASSERT_TRUE(http->RespondOk(R"({"code":0,"result":{"giftType":2,"gift":{"RubyAmount":5,"GoldAmount":0,)"
+                                R"("UnlimitedEnergyTime":0,"ItemId":[],"ItemAmount":[]},"message":""}})"));
+    http->DeliverCompleted();
+    StepSeconds(0.5f);
+    EXPECT_EQ(store->Subcribed(), 1);
+    EXPECT_FALSE(Shown(T::kNewsletterButton));
+    EXPECT_FALSE(panel->IsOpen());
+    EXPECT_FALSE(Shown("SettingBoxBackdrop"));
+    EXPECT_EQ(engine.FindObjectOfType<game::GiftCodePanelController>(), nullptr);
+    ASSERT_NE(RewardPopup(), nullptr);
+    EXPECT_EQ(Registry().GetCurrentUi(), UIType::RewardPanel);
 }
 
 }  // namespace
