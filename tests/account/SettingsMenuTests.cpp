@@ -313,10 +313,12 @@ TEST_F(SettingsMenuTest, RateUsPlaysTheConfiguredStatesAndContinueGoesOnByStars)
             } else {
                 popup->continueBtn->SetActive(true);
             }
-            ASSERT_TRUE(Tap(T::kRateContinue));
+            // Pressed without a frame: the popup goes at the end of this one, so its state is read first.
+            ASSERT_TRUE(engine.FindObject(T::kRateContinue)->GetComponent<engine::Button>()->Press());
             EXPECT_EQ(Settings().GetInt(game::RateUsController::kRatingKey, -1), c.stars);
         }
         EXPECT_EQ(animator.CurrentState(), c.closing);
+        StepFrames(1);
         EXPECT_EQ(Registry().GetCurrentUi(), c.feedback ? UIType::FeedBackPanel : UIType::SettingPanel);
         StepSeconds(0.5f);
         EXPECT_EQ(engine.FindObjectOfType<game::RateUsController>(), nullptr);
