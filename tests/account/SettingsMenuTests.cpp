@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -441,7 +442,14 @@ TEST_F(SettingsMenuTest, TheLoginRewardPaysOnceForTwoTaps)
     StepFrames(1);
     ASSERT_TRUE(Tap(T::kLoginClaim));
     engine.FindObject(T::kLoginClaim)->GetComponent<engine::Button>()->Press();
-    StepSeconds(3.0f);
+    // The counter counts up once, to the new total, not past it.
+    int highest = 0;
+    const auto* menu = engine.FindObjectOfType<game::MainMenuController>();
+    for (int frame = 0; frame < 180; ++frame) {
+        StepFrames(1);
+        highest = std::max(highest, menu->targetGem);
+    }
+    EXPECT_EQ(highest, rubies + game::LoginPanelController::kRewardRubies);
     EXPECT_EQ(store->Ruby(), rubies + game::LoginPanelController::kRewardRubies);
     EXPECT_EQ(store->GetGameData().hasClaimLoginReward, 1);
     EXPECT_GT(store->GetGameData().unlimitedEnergyTime, 0);
