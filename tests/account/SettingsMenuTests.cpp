@@ -180,6 +180,32 @@ TEST_F(SettingsMenuTest, TheCalendarEntryAndItsDotWaitForLevelTwelve)
     }
 }
 
+TEST_F(SettingsMenuTest, TheEntriesOpenTheGoalsAndTheCalendar)
+{
+    struct Case {
+        const char* name;
+        std::string_view entry;
+        UIType opened;
+    };
+    const Case cases[] = {
+        {"goals", T::kAchivementEntry, UIType::AchivementPanel},
+        {"calendar", T::kDailyEntry, UIType::DailyRewardPanel},
+    };
+    store->SetLevelState(1, 12, 1);
+    OpenMenu();
+    ASSERT_TRUE(Tap(T::kSandwichButton));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StepSeconds(0.6f);
+        ASSERT_TRUE(Tap(c.entry));
+        StepSeconds(0.5f);
+        EXPECT_EQ(Registry().GetCurrentUi(), c.opened);
+        PressBack();
+        StepSeconds(1.0f);
+        EXPECT_EQ(Registry().StackLenght(), 0);
+    }
+}
+
 TEST_F(SettingsMenuTest, TapsInsideTheGuardsAreIgnored)
 {
     OpenMenu();
