@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/account/OnlineAddress.h"
+#include "game/account/SubscribeController.h"
 #include "game/core/LongLivedInstance.h"
 #include "game/data/DataController.h"
 #include "game/play/GameController.h"
@@ -169,6 +170,9 @@ void APIController::CheckGiftCode(const std::string& code, SuccessCallback succe
                 if (reply->giftType == kSubscriptionGift) {
                     if (DataController* store = DataController::Instance(engine)) {
                         store->SetSubcribed(1);
+                        if (SubscribeController* button = SubscribeController::Find(engine)) {
+                            button->SetSubscribeBtnActive(store->Subcribed() != 1);
+                        }
                     }
                 }
                 if (reply->code != 0) {

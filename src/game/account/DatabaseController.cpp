@@ -4,6 +4,7 @@
 
 #include "game/account/AccountPopups.h"
 #include "game/account/OnlineAddress.h"
+#include "game/account/ProfilePicController.h"
 #include "game/core/LongLivedInstance.h"
 #include "game/data/DataController.h"
 #include "game/data/LevelDataController.h"
@@ -12,9 +13,12 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/services/Files.h"
 #include "platform/services/IHttpClient.h"
+#include "platform/services/ImageCodec.h"
 #include "platform/services/SecureStore.h"
 #include "platform/services/SettingsStore.h"
+#include "platform/services/Url.h"
 #include "platform/services/WallClock.h"
 
 namespace game {
@@ -426,6 +430,120 @@ void DatabaseController::LogOutFacebook()
     m_token.clear();
     fbToken.clear();
     data = DatabaseClient{};
+    // The next login downloads the picture again.
+    if (const auto* files = engine.Service<services::Files>()) {
+        if (const std::filesystem::path picture = PicturePath(); !picture.empty() && files->Exists(picture)) {
+            files->Remove(picture);
+        }
+    }
+    m_picture = PictureState::None;
+}
+
+// --- Profile picture ---
+
+std::filesystem::path DatabaseController::PicturePath()
+{
+    const auto* files = GetEngine().Service<services::Files>();
+    return files ? files->DataPath(kPictureFile) : std::filesystem::path();
+}
+
+void DatabaseController::PictureFailed(std::string_view why)
+{
+    LOG_WARNING << "The profile picture is not shown: " << why;
+    m_picture = PictureState::Failed;
+}
+
+void DatabaseController::GetFacebookProfilePicture()
+{
+    if (m_picture == PictureState::Loading) {
+        return;
+    }
+    engine::Engine& engine = GetEngine();
+    auto* http = engine.Service<services::IHttpClient>();
+    const std::optional<std::string> service = OnlineAddress::Service(engine);
+    if (!http || !service || m_token.empty()) {
+        PictureFailed("no signed-in service to ask");
+        return;
+    }
+    m_picture = PictureState::Loading;
+    http->Get(*service + std::string(kPicturePath), {{"Authorization", "Bearer " + m_token}},
+              std::weak_ptr<void>(m_alive), [this](const services::HttpResponse& response) {
+                  OnPictureAddress(response);
+              });
+}
+
+void DatabaseController::OnPictureAddress(const services::HttpResponse& response)
+{
+    if (!response.ok) {
+        PictureFailed("the picture request failed (" + response.error + ")");
+        return;
+    }
+    std::string address;
+    try {
+        const nlohmann::json reply = nlohmann::json::parse(response.body);
+        address = reply.at("data").at("url").get<std::string>();
+    } catch (const std::exception&) {
+        PictureFailed("the picture reply could not be read");
+        return;
+    }
+    // Outside input: only a web address is fetched, never a file or another scheme.
+    if (!services::Url::Parse(address)) {
+        PictureFailed("the picture address is not http or https");
+        return;
+    }
+    auto* http = GetEngine().Service<services::IHttpClient>();
+    if (!http) {
+        PictureFailed("no HTTP client");
+        return;
+    }
+    http->Get(address, {}, std::weak_ptr<void>(m_alive),
+              [this](const services::HttpResponse& image) { OnPictureImage(image); });
+}
+
+void DatabaseController::OnPictureImage(const services::HttpResponse& response)
+{
+    if (!response.ok) {
+        PictureFailed("the picture download failed (" + response.error + ")");
+        return;
+    }
+    if (response.body.size() > kMaxPictureBytes) {
+        PictureFailed("the picture is larger than " + std::to_string(kMaxPictureBytes) + " bytes");
+        return;
+    }
+    const auto* files = GetEngine().Service<services::Files>();
+    const std::filesystem::path path = PicturePath();
+    // Written to a temporary file and renamed, so a half-written picture is never read.
+    if (!files || path.empty() || !files->WriteFileAtomic(path, response.body)) {
+        PictureFailed("the picture could not be written");
+        return;
+    }
+    if (!services::ImageCodec::DecodeFile(path)) {
+        files->Remove(path);
+        PictureFailed("the picture does not decode");
+        return;
+    }
+    m_picture = PictureState::Ready;
+    if (ProfilePicController* view = GetEngine().FindObjectOfType<ProfilePicController>()) {
+        view->LoadProfilePicture();
+    }
+}
+
+void DatabaseController::OnApplicationPause(bool paused)
+{
+    // Only the first instance: a later copy would stop the clock a second time.
+    if (Instance(GetEngine()) != this) {
+        return;
+    }
+    engine::Clock& clock = GetEngine().Time();
+    if (paused) {
+        if (!m_scaleBeforeHidden) {
+            m_scaleBeforeHidden = clock.TimeScale();
+        }
+        clock.SetTimeScale(0.0f);
+    } else if (m_scaleBeforeHidden) {
+        clock.SetTimeScale(*m_scaleBeforeHidden);
+        m_scaleBeforeHidden.reset();
+    }
 }
 
 void DatabaseController::Update()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,11 +59,27 @@ public:
     void PostData();
     void ProgressAfterLogin(bool writeOver);
 
+    // --- Profile picture ---
+    static constexpr std::string_view kPictureFile = "profile_pic.png";
+    static constexpr std::string_view kPicturePath = "/me/picture?redirect=false&width=100&height=100";
+    static constexpr std::size_t kMaxPictureBytes = 1024u * 1024u;
+    enum class PictureState { None, Loading, Ready, Failed };
+
+    // Asks the service for the signed-in player's picture and keeps it as kPictureFile in the data folder;
+    // a picture that is not http(s), too large or does not decode is not kept.
+    void GetFacebookProfilePicture();
+    PictureState Picture() const { return m_picture; }
+    // The kept picture's path; empty without a data folder.
+    std::filesystem::path PicturePath();
+
     // The back end's user id of this run's sign-in; empty when none.
     const std::string& SignedInUserId() const { return m_uid; }
     // From the login press until the decision.
     bool IsLoggingIn() const { return m_attempt != nullptr; }
     engine::Object* AccountCanvas();
+
+    // Hidden: the game clock stops; shown again: it runs at the scale it had when hidden.
+    void OnApplicationPause(bool paused) override;
 
 protected:
     void Start() override;
@@ -87,6 +104,9 @@ private:
     void SetAccountStatusChanged();
     void SetLoginType(int value);
     void ShowOverlay();
+    void PictureFailed(std::string_view why);
+    void OnPictureAddress(const services::HttpResponse& response);
+    void OnPictureImage(const services::HttpResponse& response);
     void RemoveOverlay();
 
     std::string m_uid;
@@ -97,6 +117,8 @@ private:
     engine::WeakRef<engine::Object> m_overlay;
     engine::WeakRef<engine::Object> m_dialog;
     std::shared_ptr<char> m_alive = std::make_shared<char>(0);
+    std::optional<float> m_scaleBeforeHidden;
+    PictureState m_picture = PictureState::None;
 };
 
 }  // namespace game

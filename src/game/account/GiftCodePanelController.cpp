@@ -1,6 +1,7 @@
 #include "game/account/GiftCodePanelController.h"
 
 #include "game/account/OnlineAddress.h"
+#include "game/account/SettingPanelController.h"
 #include "game/core/TextField.h"
 #include "game/data/DataController.h"
 #include "game/menu/RewardEntry.h"
@@ -77,6 +78,9 @@ void GiftCodePanelController::GetGiftPack(const GiftPack& gift)
     engine::Engine& engine = GetEngine();
     m_closed = true;
     GetObject().Destroy();
+    if (SettingPanelController* settings = SettingPanelController::Find(engine)) {
+        settings->OnClickClose();
+    }
     PayGift(engine, gift);
 }
 

@@ -48,6 +48,11 @@ public:
     bool TryOpenNoAdsOffer() override;
     // With the token kept from the last login, when there is one.
     void PassiveSocialLogin() override;
+    // The account notices, the login popups and the rate-us popup on the menu's overlay.
+    bool TryOpenAccountAlert(bool guest) override;
+    bool TryOpenLoginReward() override;
+    bool TryOpenLoginOffer() override;
+    bool TryOpenRateUs() override;
 
 private:
     engine::Engine& m_engine;

@@ -15,6 +15,7 @@
 #include "game/scenes/IceCreamTemplates.h"
 #include "game/scenes/OrvoAdsTemplates.h"
 #include "game/scenes/RewardPopupTemplates.h"
+#include "game/scenes/SettingsTemplates.h"
 #include "game/scenes/kitchen/KitchenFixtureScene.h"
 #include "game/scenes/kitchen/KitchenScene.h"
 #include "game/scenes/level/LevelScene.h"
@@ -45,6 +46,7 @@ void RegisterScenes(engine::Engine& engine)
     LevelScene::Register(engine);
     scenes.Register(std::string(AccountPopupTemplates::kLoginPreview), AccountPopupTemplates::BuildLoginPreview);
     scenes.Register(std::string(AccountPopupTemplates::kChoicePreview), AccountPopupTemplates::BuildChoicePreview);
+    scenes.Register(std::string(SettingsTemplates::kPreviewScene), SettingsTemplates::BuildPreview);
 }
 
 }  // namespace game

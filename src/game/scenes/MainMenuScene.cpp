@@ -24,6 +24,7 @@
 #include "game/scenes/RetentionTemplates.h"
 #include "game/scenes/QuestTemplates.h"
 #include "game/scenes/RewardPopupTemplates.h"
+#include "game/scenes/SettingsTemplates.h"
 #include "game/scenes/ShopTemplates.h"
 #include "game/scenes/StoreTemplates.h"
 #include "game/scenes/UiKit.h"
@@ -186,6 +187,7 @@ void MainMenuScene::Build(engine::Scene& scene)
     helper->itemHelperTemplate = std::string(BoosterTemplates::kItemHelper);
     RetentionTemplates::PlaceMenuButtons(*canvas, *overlay);
     QuestTemplates::PlaceMenuButton(*canvas, *overlay);
+    SettingsTemplates::Place(*canvas, *overlay);
     // The detail panel under the popups, which open over it.
     if (engine::Object* detail = DetailPanelTemplates::Place(*canvas, *overlay)) {
         detail->SetSiblingIndex(overlay->SiblingIndex());

@@ -1,0 +1,58 @@
+// The social network's profile picture: the signed-in account's picture address, and the picture itself (one
+// small PNG drawn here for every account).
+#include <httplib.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "server/Database.h"
+#include "server/Http.h"
+#include "server/Registry.h"
+
+namespace server {
+namespace {
+
+constexpr std::array<std::uint8_t, 123> kPicture = {
+    0x89,0x50,0x4E,0x47,0x0D,0x0A,0x1A,0x0A,0x00,0x00,0x00,0x0D,0x49,0x48,0x44,0x52,
+    0x00,0x00,0x00,0x10,0x00,0x00,0x00,0x10,0x08,0x02,0x00,0x00,0x00,0x90,0x91,0x68,
+    0x36,0x00,0x00,0x00,0x42,0x49,0x44,0x41,0x54,0x78,0xDA,0x63,0xF8,0xFF,0xED,0x29,
+    0x49,0x88,0x61,0x20,0x34,0x7C,0x59,0x14,0x09,0x47,0x84,0x35,0x20,0xAB,0xC6,0xAA,
+    0x67,0x38,0x6A,0x20,0x39,0x94,0x20,0x48,0x6B,0x6E,0x3F,0x10,0x11,0x8E,0x07,0x88,
+    0x3A,0x4C,0x84,0x5D,0x03,0x2E,0xD5,0x68,0x7A,0x18,0x88,0x51,0x8D,0xAC,0x87,0x2C,
+    0x0D,0xC4,0xA8,0x86,0xEB,0x01,0x00,0xF2,0x83,0x5F,0x55,0x7F,0x03,0x22,0xB1,0x00,
+    0x00,0x00,0x00,0x49,0x45,0x4E,0x44,0xAE,0x42,0x60,0x82};
+
+std::optional<std::string> BearerToken(const httplib::Request& request)
+{
+    const std::string header = request.get_header_value("Authorization");
+    constexpr std::string_view kBearer = "Bearer ";
+    if (header.size() <= kBearer.size() || header.compare(0, kBearer.size(), kBearer) != 0) {
+        return std::nullopt;
+    }
+    return header.substr(kBearer.size());
+}
+
+void Install(RouteContext& context)
+{
+    Database& database = context.database;
+    context.http.Get("/me/picture", [&database](const httplib::Request& request, httplib::Response& response) {
+        const std::optional<std::string> token = BearerToken(request);
+        const std::optional<std::string> uid = token ? Http::UidOfToken(database, *token) : std::nullopt;
+        if (!uid) {
+            Http::ReplyError(response, 401, "invalid token");
+            return;
+        }
+        const std::string host = request.get_header_value("Host");
+        Http::ReplyJson(response, 200, {{"data", {{"url", "http://" + host + "/pictures/" + *uid + ".png"}}}});
+    });
+
+    context.http.Get(R"(/pictures/([0-9a-f]+)\.png)", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(std::string(kPicture.begin(), kPicture.end()), "image/png");
+    });
+}
+
+const RouteFile kRoutes("pictures", Install);
+
+}  // namespace
+}  // namespace server
