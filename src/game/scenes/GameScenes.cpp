@@ -12,6 +12,7 @@
 #include "game/scenes/RetentionTemplates.h"
 #include "game/scenes/OfferPreviewScene.h"
 #include "game/scenes/IceCreamTemplates.h"
+#include "game/scenes/TipTemplates.h"
 #include "game/scenes/OrvoAdsTemplates.h"
 #include "game/scenes/RewardPopupTemplates.h"
 #include "game/scenes/kitchen/KitchenFixtureScene.h"
@@ -39,6 +40,7 @@ void RegisterScenes(engine::Engine& engine)
     scenes.Register(std::string(OfferPreviewScene::kName), OfferPreviewScene::Build);
     scenes.Register(std::string(OrvoAdsTemplates::kPreviewScene), OrvoAdsTemplates::BuildPreview);
     scenes.Register(std::string(IceCreamTemplates::kPreviewScene), IceCreamTemplates::BuildPreview);
+    scenes.Register(std::string(TipTemplates::kPreviewScene), TipTemplates::BuildPreview);
     // The restaurants configured with a kitchen layout, with their tutorial variants.
     LevelScene::Register(engine);
     scenes.Register(std::string(AccountPopupTemplates::kLoginPreview), AccountPopupTemplates::BuildLoginPreview);
