@@ -8,6 +8,7 @@
 #include "game/menu/ItemBtnController.h"
 #include "game/menu/LevelBtnController.h"
 #include "game/menu/LevelSelectorController.h"
+#include "game/scenes/GuideTemplates.h"
 #include "game/scenes/BoosterTemplates.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/UiKit.h"
@@ -235,6 +236,9 @@ void BuildUpgradeTab(engine::Object& root)
     root.AddComponent<engine::RectTransform>()->Stretch();
     auto* tab = root.AddComponent<Tab>();
     tab->tileTemplate = std::string(DetailPanelTemplates::kUpgradeTile);
+    if constexpr (std::is_same_v<Tab, MachineUpgradeController>) {
+        GuideTemplates::Carry(*tab);
+    }
     BuildUpgradeDetail(root, *tab);
 }
 

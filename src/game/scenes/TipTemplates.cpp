@@ -5,6 +5,7 @@
 #include "game/scenes/UiKit.h"
 #include "game/tutorials/ConditionTutorialPanelController.h"
 #include "game/tutorials/EventManager.h"
+#include "game/tutorials/GuideHole.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr engine::Color kDim = engine::Color::Hex(0x000000, 0.6f);
 constexpr engine::Color kClear = engine::Color::Hex(0x000000, 0.0f);
 constexpr engine::Vec2 kBoxSize{760.0f, 230.0f};
-constexpr float kFar = 4000.0f;
+constexpr float kFar = GuideHole::kFar;
 constexpr float kHoleSize = 150.0f;
 
 // A transparent button over the whole of `parent`: a tap anywhere on it reaches the tip.
@@ -136,35 +137,29 @@ engine::Object* TipTemplates::MakeHole(engine::Object& parent, std::string_view 
                                        float height)
 {
     engine::Object* hole = UiKit::MakeElement(parent, std::string(name), {x, y}, {width, height});
-    // Four dim sheets reach from the hole's edges far past the screen's, so the hole carries them along.
-    struct Sheet {
-        const char* name;
-        engine::Vec2 position;
-        engine::Vec2 size;
-    };
-    const Sheet sheets[] = {
-        {"DimTop", {0.0f, (height + kFar) * 0.5f}, {width + 2.0f * kFar, kFar}},
-        {"DimBottom", {0.0f, -(height + kFar) * 0.5f}, {width + 2.0f * kFar, kFar}},
-        {"DimLeft", {-(width + kFar) * 0.5f, 0.0f}, {kFar, height}},
-        {"DimRight", {(width + kFar) * 0.5f, 0.0f}, {kFar, height}},
-    };
-    for (const Sheet& sheet : sheets) {
-        UiKit::MakeImage(*hole, sheet.name, sheet.position, sheet.size, kDim);
-    }
-    engine::Image* ring = UiKit::MakeImage(*hole, "Ring", {}, {width + 12.0f, height + 12.0f}, engine::Color::White());
+    auto* layout = hole->AddComponent<GuideHole>();
+    layout->top = &UiKit::MakeImage(*hole, "DimTop", {}, {}, kDim)->GetObject();
+    layout->bottom = &UiKit::MakeImage(*hole, "DimBottom", {}, {}, kDim)->GetObject();
+    layout->left = &UiKit::MakeImage(*hole, "DimLeft", {}, {}, kDim)->GetObject();
+    layout->right = &UiKit::MakeImage(*hole, "DimRight", {}, {}, kDim)->GetObject();
+    engine::Image* ring = UiKit::MakeImage(*hole, "Ring", {}, {}, engine::Color::White());
     ring->sprite = engine::Sprite::Rounded(engine::Color::Hex(0xFFD166, 0.35f), UiKit::kCornerRadius);
     ring->raycastTarget = false;
+    layout->ring = &ring->GetObject();
+    layout->Fit({x, y}, {width, height});
     return hole;
 }
 
 engine::Object* TipTemplates::MakeHand(engine::Object& hole)
 {
-    const auto* rect = hole.GetComponent<engine::RectTransform>();
-    const engine::Vec2 size = rect ? rect->sizeDelta : engine::Vec2{kHoleSize, kHoleSize};
-    engine::Image* hand = UiKit::MakeImage(hole, std::string(kHand), {size.x * 0.3f + 20.0f, -size.y * 0.5f - 30.0f},
-                                           {80.0f, 80.0f}, engine::Color::White());
+    engine::Image* hand = UiKit::MakeImage(hole, std::string(kHand), {}, {80.0f, 80.0f}, engine::Color::White());
     hand->sprite = engine::Sprite::Emoji("👆");
     hand->raycastTarget = false;
+    if (auto* layout = hole.GetComponent<GuideHole>()) {
+        layout->hand = &hand->GetObject();
+        const auto* rect = hole.GetComponent<engine::RectTransform>();
+        layout->Fit(rect->AnchoredPosition(), rect->sizeDelta);
+    }
     return &hand->GetObject();
 }
 
