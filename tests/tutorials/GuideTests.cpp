@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,9 @@
 #include "game/scenes/GuideTemplates.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/tutorials/BreadMachineUpgradeTutorial.h"
+#include "game/tutorials/MysteryBoxTutorialPanel.h"
+#include "game/upgrades/IceCreamController.h"
+#include "game/menu/MenuPopups.h"
 #include "game/upgrades/DetailPanelController.h"
 #include "game/upgrades/ItemDeliveredPanelController.h"
 #include "game/upgrades/UpgradeTabController.h"
@@ -24,7 +29,7 @@
 #include "platform/services/Localization.h"
 
 // The menu's pointer guides through the first upgrades and the free finish, in the menu scene over a
-// restaurant 1 with the plate (100) and the bread station (110), five levels and one-minute deliveries.
+// restaurant 1 with the plate (100) and the bread station (110), nine levels and one-minute deliveries.
 namespace {
 
 using game::BreadMachineUpgradeTutorial;
@@ -52,17 +57,18 @@ protected:
     GuideTest()
     {
         WriteResource("RestaurantsData/res_config_1", R"({"id":1,"restaurantName":"Test Diner","sceneName":"Restaurant1",
-"keyRequired":0,"shopUpgradeProgress":"110_2-100_2","levelProgressLock":[5],
+"keyRequired":0,"shopUpgradeProgress":"110_2-100_2","levelProgressLock":[9],
 "ingredientDeliveredTime":[60,60,60],"machineDeliveredTime":[60,60,60],
 "machines":[
  {"id":100,"machineName":"Plates","level":1,"unlock":1,"machineCounts":[2,3,4],"workTimes":[1,1,1],"upgradePrices":[100,130,300],"rewardExps":[10,20,30]},
  {"id":110,"machineName":"Toaster","level":1,"unlock":1,"machineCounts":[1,2,3],"workTimes":[4,3,2],"upgradePrices":[100,200,300],"rewardExps":[10,20,30]}],
 "ingredients":[
  {"id":101,"ingredientName":"Bun","level":1,"unlock":1,"golds":[3,4,5],"upgradePrices":[50,60,70],"rewardExps":[5,6,7]}]})");
-        for (int id = 4; id <= 5; ++id) {
+        for (int id = 4; id <= 9; ++id) {
             WriteResource("LevelsData/level_1_" + std::to_string(id), Level(id));
         }
         WriteResource("localization/en", R"({"energy_full":"Full"})");
+        WriteResource("item_config", R"({"items":[{"id":102000,"itemName":"Ice Cream","unlock":"1_9","cost":20}]})");
         engine.Services().Add(std::make_unique<services::Localization>(FilesService()));
         AddNeighbours();
         store = &StartStore();
@@ -112,6 +118,11 @@ protected:
         const engine::Object* button = engine.FindObject(GuideTemplates::kGuideButton);
         const engine::Object* step = button ? button->Parent() : nullptr;
         return step && step->Parent() ? step->Parent()->Name() : std::string();
+    }
+    bool Listed(int id) const
+    {
+        const std::vector<int>& done = store->GetTutorialData();
+        return std::find(done.begin(), done.end(), id) != done.end();
     }
     // The next step shows: it is tapped.
     void TapStep(const std::string& expected)
@@ -196,7 +207,7 @@ TEST_F(GuideTest, TheTabOpensTheGuideThatIsDue)
             engine.Destroy(guide->GetObject());
         }
         registry->SetCanBack(true);
-        for (int id = 1; id <= 5; ++id) {
+        for (int id = 1; id <= 9; ++id) {
             store->SetLevelState(1, id, 0);
         }
     }
@@ -259,6 +270,72 @@ TEST_F(GuideTest, TheFreeFinishActsOnTheMachineItWasOpenedForWhileItsDeliveryRun
     EXPECT_EQ(store->GetMachineTimeStamp(kPlate), plateStamp) << "the plate's runs on";
     EXPECT_EQ(FreeFinish(), nullptr);
     EXPECT_TRUE(registry->CanBack());
+}
+
+}  // namespace
+
+namespace {
+
+// The pointers the menu opens by itself and the ones other screens open: each holds the back key while
+// it shows, does what its control does on its tap, and gives the back key back at its last step; one whose
+// control is not in the scene skips its action and still closes.
+TEST_F(GuideTest, EveryPointerGivesTheBackKeyBackAtItsLastStepAndDoesWhatItsControlDoes)
+{
+    // The truck comes after level 1-9.
+    Won(9);
+    store->SetGold(0);
+    OpenMachineTab();
+    Panel().OnHide();
+    StepSeconds(0.5f);
+    registry->SetCanBack(true);
+    game::SceneMenuPopups popups(engine);
+    auto* truck = engine.FindObjectOfType<game::IceCreamController>(true);
+    ASSERT_NE(truck, nullptr);
+    struct Row {
+        const char* name;
+        std::function<bool()> open;
+        // Taps on the pointers until the guide is done.
+        int taps;
+        std::function<bool()> done;
+    };
+    const std::vector<Row> rows = {
+        {"first restaurant", [&] { return popups.TryOpenFirstRestaurantGuide(); }, 1,
+         [&] { return Panel().IsShown(); }},
+        {"ice cream truck, then its claim guide", [&] { return popups.TryOpenIceCreamTruckGuide(); }, 6,
+         [&] { return Listed(game::IceCreamController::kClaimGuideId); }},
+        {"key box, none in the scene", [&] { return game::MysteryBoxTutorialPanel::Spawn(engine, {}) != nullptr; }, 1,
+         [] { return true; }},
+        // The detail panel holds the back key as it opens this one.
+        {"level 6, its level not in the list",
+         [&] {
+             registry->SetCanBack(false);
+             return game::Level6_2TutorialPanel::Spawn(engine) != nullptr;
+         },
+         0,
+         [] { return true; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(row.open());
+        StepSeconds(1.1f);
+        EXPECT_EQ(registry->CanBack(), row.taps == 0) << "held while a pointer shows";
+        for (int tap = 0; tap < row.taps; ++tap) {
+            ASSERT_TRUE(GuideShown()) << "tap " << tap;
+            ASSERT_TRUE(Tap(GuideTemplates::kGuideButton));
+            StepSeconds(0.8f);
+        }
+        StepSeconds(0.5f);
+        EXPECT_FALSE(GuideShown());
+        EXPECT_EQ(engine.FindObjectOfType<game::MenuGuide>(true), nullptr);
+        EXPECT_TRUE(registry->CanBack());
+        EXPECT_TRUE(row.done());
+        if (Panel().IsShown()) {
+            Panel().OnHide();
+            StepSeconds(0.5f);
+        }
+        registry->SetCanBack(true);
+    }
+    EXPECT_FALSE(truck->Panel1->ActiveSelf()) << "the claim guide closes the truck's popup";
 }
 
 }  // namespace

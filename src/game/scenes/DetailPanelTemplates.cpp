@@ -10,6 +10,7 @@
 #include "game/menu/LevelBtnController.h"
 #include "game/menu/LevelSelectorController.h"
 #include "game/scenes/GuideTemplates.h"
+#include "game/tutorials/MysteryBoxTutorialPanel.h"
 #include "game/scenes/BoosterTemplates.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/UiKit.h"
@@ -377,6 +378,7 @@ void BuildLevelsTab(engine::Object& area, DetailPanelController& panel)
     selector->levelContainerTemplate = std::string(DetailPanelTemplates::kLevelRow);
     selector->popupParent = panel.cameraCanvas;
     panel.levelSelectorController = selector;
+    selector->openKeyBoxGuide = [&engine](engine::Vec3 position) { MysteryBoxTutorialPanel::Spawn(engine, position); };
 
     auto* scroll = UiKit::MakeVerticalList(*shown, "LevelList", kListPosition, kListSize,
                                            engine::Sprite::Rounded(kListFill, UiKit::kCornerRadius * 0.2f),
@@ -637,6 +639,7 @@ engine::Object* DetailPanelTemplates::Place(engine::Object& canvas, engine::Obje
     box.body->GetComponent<engine::RectTransform>()->SetAnchoredPosition(kPanelOffset);
     panel->Panel = box.root;
     panel->cameraCanvas = &popupParent;
+    panel->openLevel62Guide = [&engine] { Level6_2TutorialPanel::Spawn(engine); };
     panel->animator = box.animator;
     panel->popUpClip = "popup_open";
     for (int chapter = 1; chapter <= kRestaurants; ++chapter) {

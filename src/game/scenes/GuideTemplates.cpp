@@ -11,6 +11,9 @@
 #include "game/scenes/UiKit.h"
 #include "game/tutorials/BreadMachineUpgradeTutorial.h"
 #include "game/tutorials/GuideHole.h"
+#include "game/tutorials/MysteryBoxTutorialPanel.h"
+#include "game/scenes/DetailPanelTemplates.h"
+#include "game/scenes/IceCreamTemplates.h"
 #include "game/upgrades/DetailPanelController.h"
 #include "game/upgrades/UpgradeTabController.h"
 #include "platform/engine/Engine.h"
@@ -88,6 +91,41 @@ void BuildFreeFinishGuide(engine::Object& root)
                             [guide] { guide->OnClickFinishBtn(); });
 }
 
+void BuildPointer(engine::Object& root, std::string_view textKey)
+{
+    TipTemplates::MakeOverlayRoot(root, GuideTemplates::kSortOrder);
+    auto* guide = root.AddComponent<PointerGuide>();
+    guide->popUpClip = "popup";
+    guide->pointer = MakeStep(root, *guide, "Pointer", "", textKey, [guide] { guide->OnClick(); });
+}
+
+void BuildLevelSix(engine::Object& root)
+{
+    TipTemplates::MakeOverlayRoot(root, GuideTemplates::kSortOrder);
+    auto* guide = root.AddComponent<Level6_2TutorialPanel>();
+    guide->popUpClip = "popup";
+    guide->levelPointer = MakeStep(root, *guide, "LevelPointer", "LevelButton_1_6", "guide_tap_level",
+                                   [guide] { guide->OnClickLevelBtnTut(); });
+    guide->playPointer = MakeStep(root, *guide, "PlayPointer", std::string(DetailPanelTemplates::kPlayButton),
+                                  "guide_tap_play", [guide] { guide->OnClickPlay(); });
+}
+
+void BuildIceCreamClaim(engine::Object& root)
+{
+    root.AddComponent<engine::RectTransform>()->Stretch();
+    auto* guide = root.AddComponent<IceCreamClaimTutorial>();
+    guide->Tut1 = MakeStep(root, *guide, "Tut1", "IceCreamStock", "guide_icecream_stock", [guide] { guide->OnClickTut1(); });
+    guide->Tut2 = MakeStep(root, *guide, "Tut2", "IceCreamNowHead", "guide_icecream_table", [guide] { guide->OnClickTut2(); });
+    guide->Tut3 = MakeStep(root, *guide, "Tut3",
+                           std::string(IceCreamTemplates::kClaimButton) + "|" + std::string(IceCreamTemplates::kClaimNowButton),
+                           "guide_icecream_claim",
+                           [guide] { guide->OnClickTut3(); });
+    guide->Tut4 = MakeStep(root, *guide, "Tut4", std::string(IceCreamTemplates::kUpgradeButton),
+                           "guide_icecream_upgrade", [guide] { guide->OnClickTut4(); });
+    guide->Tut5 = MakeStep(root, *guide, "Tut5", std::string(IceCreamTemplates::kCloseButton), "guide_icecream_close",
+                           [guide] { guide->OnClickTut5(); });
+}
+
 // Opens restaurant 1's machine tab on a progress that has just won level 1-3 with gold for both first
 // upgrades, so the bread guide points at its first step.
 class MenuGuidePreview : public engine::Component {
@@ -120,6 +158,11 @@ void GuideTemplates::Register(engine::Engine& engine)
     engine.Templates().Register(std::string(kBreadGuide), BuildBreadGuide);
     engine.Templates().Register(std::string(kPlateGuide), BuildPlateGuide);
     engine.Templates().Register(std::string(kFreeFinishGuide), BuildFreeFinishGuide);
+    engine.Templates().Register(std::string(kPointerGuide), [](engine::Object& root) { BuildPointer(root, "guide_tap_here"); });
+    engine.Templates().Register(std::string(MysteryBoxTutorialPanel::kTemplate),
+                                [](engine::Object& root) { BuildPointer(root, "guide_key_box"); });
+    engine.Templates().Register(std::string(Level6_2TutorialPanel::kTemplate), BuildLevelSix);
+    engine.Templates().Register(std::string(IceCreamClaimTutorial::kTemplate), BuildIceCreamClaim);
 }
 
 engine::Object* GuideTemplates::PlaceCanvas(engine::Scene& scene)

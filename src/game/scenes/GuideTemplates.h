@@ -19,6 +19,8 @@ public:
     static constexpr std::string_view kBreadGuide = "BreadMachineUpgradeTutorial";
     static constexpr std::string_view kPlateGuide = "PlateUpgradeTutorial";
     static constexpr std::string_view kFreeFinishGuide = "DeliveredTimeTutorial";
+    // The one-tap pointer of the boosters, the first restaurant and the ice cream truck.
+    static constexpr std::string_view kPointerGuide = "PointerTutorialPanel";
     // Every step's tap goes to the button of this name.
     static constexpr std::string_view kGuideButton = "GuideButton";
     // Where the guides open in the menu: a canvas of their own above the menu's.

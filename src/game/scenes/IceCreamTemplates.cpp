@@ -6,6 +6,7 @@
 #include "game/kitchen/KitchenPreviewSetup.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/UiKit.h"
+#include "game/tutorials/MysteryBoxTutorialPanel.h"
 #include "game/upgrades/IceCreamController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -303,6 +304,7 @@ IceCreamController* IceCreamTemplates::Place(engine::Object& canvas, engine::Obj
     BuildPopup(overlay, *truck);
     truck->iceCreamMakerProp = std::string(kToken);
     truck->tokenLayer = &overlay;
+    truck->iceCreamClaimTemplate = std::string(IceCreamClaimTutorial::kTemplate);
     return truck;
 }
 

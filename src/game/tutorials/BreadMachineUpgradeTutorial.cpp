@@ -1,5 +1,7 @@
 #include "game/tutorials/BreadMachineUpgradeTutorial.h"
 
+#include <algorithm>
+
 #include "game/core/AudioController.h"
 #include "game/core/UIController.h"
 #include "game/data/DataController.h"
@@ -57,7 +59,13 @@ bool MenuGuide::ShowStep(Step& step)
         return false;
     }
     engine::Object* panel = step.panel.Get();
-    engine::Object* target = step.target.empty() ? nullptr : GetEngine().FindObject(step.target);
+    // The first shown of the names the step lists ("A|B"): a control may come in one of two looks.
+    engine::Object* target = nullptr;
+    for (std::size_t from = 0; !step.target.empty() && from <= step.target.size() && !target;) {
+        const std::size_t bar = std::min(step.target.find('|', from), step.target.size());
+        target = GetEngine().FindObject(std::string_view(step.target).substr(from, bar - from));
+        from = bar + 1;
+    }
     if (!panel || (!step.target.empty() && !target)) {
         // The screen moved on under the guide: it lets the player go rather than point at nothing.
         LOG_WARNING << "Menu guide " << GetObject().Name() << ": nothing to point at (\"" << step.target

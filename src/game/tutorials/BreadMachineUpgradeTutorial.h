@@ -26,7 +26,7 @@ public:
 
     struct Step {
         engine::WeakRef<engine::Object> panel;
-        // The control the step points at, by name.
+        // The control the step points at, by name; "A|B": the first of them shown.
         std::string target;
     };
 
