@@ -3,6 +3,8 @@
 #include <string>
 
 #include "game/scenes/UiKit.h"
+#include "game/scenes/kitchen/KitchenScene.h"
+#include "game/kitchen/Machine.h"
 #include "game/tutorials/ConditionTutorialPanelController.h"
 #include "game/tutorials/EventManager.h"
 #include "game/tutorials/GuideHole.h"
@@ -125,6 +127,22 @@ void BuildPlay(engine::Object& root)
     panel->children = {hole};
 }
 
+// Opens the burned-food tip over the kitchen's first station a moment after the start.
+class TipPreview : public engine::Component {
+protected:
+    void Start() override { StartSequence(Open()); }
+
+private:
+    engine::Sequence Open()
+    {
+        co_await engine::WaitRealSeconds(0.5);
+        engine::Engine& engine = GetEngine();
+        if (Machine* station = engine.FindObjectOfType<Machine>()) {
+            FoodTossTutorialPanel::Spawn(engine, TipTemplates::kFoodTossTip, *station);
+        }
+    }
+};
+
 }  // namespace
 
 void TipTemplates::MakeOverlayRoot(engine::Object& root, int sortOrder)
@@ -216,8 +234,8 @@ void TipTemplates::BuildPreview(engine::Scene& scene)
 {
     engine::Engine& engine = scene.GetEngine();
     Register(engine);
-    UiKit::MakeCanvas(scene, "PreviewBackground")->AddComponent<engine::Image>()->color = UiKit::kBackground;
-    ConditionTutorialPanelController::Spawn(engine, kConditionTip, UiKit::Localize(engine, "tut_burned_condidtion"));
+    KitchenScene::BuildPreview1(scene);
+    scene.CreateObject(std::string(kPreviewScene))->AddComponent<TipPreview>();
 }
 
 }  // namespace game

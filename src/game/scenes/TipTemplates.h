@@ -28,7 +28,7 @@ public:
     static constexpr std::string_view kHole = "Mask";
     static constexpr std::string_view kHand = "Hand";
     static constexpr int kSortOrder = 60;
-    // A level with the condition tip open, for a look with --scene.
+    // Restaurant 1's kitchen with the burned-food tip over a station, for a look with --scene.
     static constexpr std::string_view kPreviewScene = "TipPreview";
 
     static void Register(engine::Engine& engine);
