@@ -246,6 +246,7 @@ bool SceneMenuPopups::TryOpenFirstRestaurantGuide()
     }
     engine::Engine* running = &m_engine;
     return PointerGuide::Spawn(m_engine, kPointerTemplate, target, [running] {
+        FirebaseServiceController::LogEvent(*running, "tut_res1_click");
         if (auto* menu = running->FindObjectOfType<MainMenuController>()) {
             menu->OnClickRestaurant(1);
         }
@@ -259,7 +260,9 @@ bool SceneMenuPopups::TryOpenIceCreamTruckGuide()
         return false;
     }
     engine::WeakRef<IceCreamController> truckRef(truck);
-    return PointerGuide::Spawn(m_engine, kPointerTemplate, "IceCreamTruckBtn", [truckRef] {
+    engine::Engine* running = &m_engine;
+    return PointerGuide::Spawn(m_engine, kPointerTemplate, "IceCreamTruckBtn", [truckRef, running] {
+        FirebaseServiceController::LogEvent(*running, "tut_icecream_truck");
         if (IceCreamController* found = truckRef.Get()) {
             found->OnBtnIceCreamCarClick();
         }
