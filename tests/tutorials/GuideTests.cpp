@@ -339,3 +339,34 @@ TEST_F(GuideTest, EveryPointerGivesTheBackKeyBackAtItsLastStepAndDoesWhatItsCont
 }
 
 }  // namespace
+
+namespace {
+
+// Level 1-6 won once without its key: the panel's guide points at the level, then at Play, and its last
+// tap gives the back key back.
+TEST_F(GuideTest, TheLevelSixGuideEndsWithTheBackKeyOn)
+{
+    WriteResource("LevelsData/level_1_6", [] {
+        std::string text = Level(6);
+        text.replace(text.find(R"("key":1)"), 7, R"("key":2)");
+        return text;
+    }());
+    store->LoadLocalData();
+    Won(6);
+    engine.Scenes().LoadScene(std::string(game::MainMenuScene::kName));
+    engine.Step();
+    StepSeconds(static_cast<float>(game::MainMenuController::kNewPlayerBlockSeconds) + 0.1f);
+    store->currentChapter = 1;
+    Panel().OpenDetailPanel(DetailPanelController::kLevelsTab);
+    StepSeconds(1.5f);
+    ASSERT_TRUE(Listed(DetailPanelController::kLevel62Guide));
+    EXPECT_FALSE(registry->CanBack());
+    TapStep("LevelPointer");
+    EXPECT_FALSE(registry->CanBack());
+    TapStep("PlayPointer");
+    StepFrames(2);
+    EXPECT_EQ(engine.FindObjectOfType<game::Level6_2TutorialPanel>(true), nullptr);
+    EXPECT_TRUE(registry->CanBack());
+}
+
+}  // namespace
