@@ -830,4 +830,49 @@ TEST_F(Journey, ALevelWonByTapsAdvancesADailyQuestThatThePanelThenClaims)
     ASSERT_TRUE(run.Tap(std::string(game::QuestTemplates::kRowClaim) + "0"));
     EXPECT_TRUE(first->isClaimed);
     EXPECT_EQ(store->Gold(), gold + first->coinReward);
+// On a save that has just won level 1-3 with gold for the first upgrades, the restaurant's machine tab
+// opens its guides, which lead, by taps on their pointers alone, through the bread station's first upgrade and
+// then the plate's.
+TEST_F(Journey, AfterLevelThreeTheMenuGuidesLeadThroughTheFirstUpgradesByTaps)
+{
+    constexpr int kBreadStation = 110;
+    constexpr int kPlate = 100;
+    ASSERT_NO_FATAL_FAILURE(PlayTheFirstLaunch());
+    {
+        GameRun won(DataDir(), {"Play"});
+        ASSERT_TRUE(won.StepUntil([&] { return won.SettledIn("MainMenu"); }, 20.0));
+        game::DataController* store = game::DataController::Instance(won.Engine());
+        store->SetLevelState(1, 2, 1);
+        store->SetLevelState(1, 3, 1);
+        store->SetGold(1000);
+        store->SetRuby(std::max(store->Ruby(), 20));
+        store->SaveData(false);
+    }
+    GameRun run(DataDir(), {"Play"});
+    ASSERT_TRUE(run.StepUntil([&] { return run.SettledIn("MainMenu"); }, 20.0));
+    // The restaurant's panel, then its machine tab, where the guide takes over.
+    ASSERT_TRUE(run.SelectLevel(1, 4, false));
+    ASSERT_TRUE(run.Tap(std::string(game::DetailPanelTemplates::kMachineTabButton)));
+    game::DataController* store = nullptr;
+    const bool upgraded = run.StepUntil(
+        [&] {
+            store = game::DataController::Instance(run.Engine());
+            return store && store->GetMachineLevel(kBreadStation) == 2 && store->GetMachineLevel(kPlate) == 2;
+        },
+        60.0, [&] {
+            // A pointer's button when one shows, else the delivered-item box the plate guide leaves open.
+            engine::Object* pointer = run.Engine().FindObject("GuideButton");
+            engine::Object* box = run.Engine().FindObject(game::DetailPanelTemplates::kDeliveredBoxButton);
+            engine::Object* target = pointer ? pointer : box;
+            if (target && run.Reachable(*target)) {
+                run.Tap(target);
+            }
+        });
+    ASSERT_TRUE(upgraded) << "the guides did not lead to both upgrades; scene " << run.ActiveScene();
+    run.StepSeconds(2.0);
+    EXPECT_EQ(run.Engine().FindObject("GuideButton"), nullptr);
+    const auto* registry = game::UIController::Instance(run.Engine());
+    ASSERT_NE(registry, nullptr);
+    EXPECT_TRUE(registry->CanBack()) << "the back key is given back once the box is open";
+    EXPECT_LT(store->Gold(), 1000);
 }

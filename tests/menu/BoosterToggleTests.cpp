@@ -227,6 +227,8 @@ TEST_F(BoosterToggleTest, WinningTheLevelBeforeABoostersUnlockOpensItsPopupOnce)
     passed.experiences = {10, 20, 30};
     catalogue->SetCurrentLevel(1, 2);
     catalogue->lastestPassedLevel = passed;
+    // Past the pointer at the first restaurant, which the first credited win shows before anything else.
+    store->GetTutorialData().push_back(202);
     engine.Scenes().LoadScene(std::string(game::MainMenuScene::kName));
     StepSeconds(3.0f);
     auto* popup = engine.FindObjectOfType<game::UnlockItemPanelController>();

@@ -71,6 +71,8 @@ TEST_F(OfferWindowTest, TheSecondWinOfLevelSixStartsTheOfferWithTheEightyPercent
     passed.experiences = {10, 20, 30};
     catalogue->SetCurrentLevel(1, 6);
     catalogue->lastestPassedLevel = passed;
+    // Past the pointer at the first restaurant, which the first credited win shows before anything else.
+    store->GetTutorialData().push_back(202);
     LoadMenu();
     StepSeconds(3.0f);
     ASSERT_EQ(store->GetLevelState(1, 6), 2);

@@ -1,5 +1,7 @@
 #include "game/bot/LevelBot.h"
 
+#include "platform/engine/ui/Button.h"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -33,6 +35,8 @@ constexpr float kIdleRecheckShare = 0.25f;
 constexpr int kAheadPlates = 2;
 // An offer still open this long (real seconds) after its close was pressed is declined at the flow.
 constexpr double kDeclineFallback = 2.0;
+constexpr double kTipTapInterval = 0.3;
+constexpr const char* kTipButton = "TipButton";
 
 // One dish still owed by a customer who is not leaving.
 struct Want {
@@ -245,6 +249,9 @@ void LevelBot::Update(engine::Engine& engine)
     if (DeclineOffer(engine, *flow)) {
         return;
     }
+    if (TapTip(engine)) {
+        return;
+    }
     if (!flow->isPlaying) {
         return;
     }
@@ -253,6 +260,22 @@ void LevelBot::Update(engine::Engine& engine)
         return;
     }
     m_nextAction = now + (Act(engine) ? m_config.tapInterval : m_config.tapInterval * kIdleRecheckShare);
+}
+
+bool LevelBot::TapTip(engine::Engine& engine)
+{
+    engine::Object* tip = engine.FindObject(kTipButton);
+    auto* button = tip ? tip->GetComponent<engine::Button>() : nullptr;
+    if (!button) {
+        return false;
+    }
+    const double now = engine.Time().RealTime();
+    if (now >= m_nextTipTap) {
+        // Twice within the double-tap window when one tap is not enough.
+        m_nextTipTap = now + kTipTapInterval;
+        button->Press();
+    }
+    return true;
 }
 
 bool LevelBot::DeclineOffer(engine::Engine& engine, GameController& flow)

@@ -81,6 +81,9 @@ private:
     // The level flow the kitchen was found with; another one means a new level.
     engine::WeakRef<GameController> m_flow;
     double m_nextAction = 0.0;
+    // A tip popup holds the level: the bot taps it, as a player reads and taps on (real time).
+    bool TapTip(engine::Engine& engine);
+    double m_nextTipTap = 0.0;
     // Real time the open offer's close was pressed.
     std::optional<double> m_declinedAt;
 };

@@ -46,6 +46,9 @@ public:
     // The booster unlock popup on the menu's overlay.
     bool TryOpenBoosterUnlock(int boosterId) override;
     bool TryOpenNoAdsOffer() override;
+    // The pointers at the first restaurant and at the ice cream truck.
+    bool TryOpenFirstRestaurantGuide() override;
+    bool TryOpenIceCreamTruckGuide() override;
     // With the token kept from the last login, when there is one.
     void PassiveSocialLogin() override;
     // The account notices, the login popups and the rate-us popup on the menu's overlay.

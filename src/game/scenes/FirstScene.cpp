@@ -24,6 +24,7 @@
 #include "game/scenes/OrvoAdsTemplates.h"
 #include "game/scenes/UiKit.h"
 #include "game/tutorials/EventManager.h"
+#include "game/scenes/TipTemplates.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/graphics/Sprite.h"
@@ -63,7 +64,8 @@ void BuildServices(engine::Scene& scene)
     // The notifications, the game events and the silent purchase processor ride the store's object: they
     // mark nothing themselves, and the store's preparation, which calls them, runs after this scene is gone.
     storeObject.AddComponent<PushNotification>();
-    storeObject.AddComponent<EventManager>();
+    TipTemplates::Register(scene.GetEngine());
+    TipTemplates::AddEvents(*storeObject.AddComponent<EventManager>());
     AdsController* ads = AddService<AdsController>(scene, "AdsController");
     // The broker's providers are its children, in priority order behind the mediation network.
     OrvoAdsTemplates::Register(scene.GetEngine());

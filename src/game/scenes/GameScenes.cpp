@@ -13,6 +13,8 @@
 #include "game/scenes/QuestTemplates.h"
 #include "game/scenes/OfferPreviewScene.h"
 #include "game/scenes/IceCreamTemplates.h"
+#include "game/scenes/TipTemplates.h"
+#include "game/scenes/GuideTemplates.h"
 #include "game/scenes/OrvoAdsTemplates.h"
 #include "game/scenes/RewardPopupTemplates.h"
 #include "game/scenes/SettingsTemplates.h"
@@ -42,6 +44,8 @@ void RegisterScenes(engine::Engine& engine)
     scenes.Register(std::string(OfferPreviewScene::kName), OfferPreviewScene::Build);
     scenes.Register(std::string(OrvoAdsTemplates::kPreviewScene), OrvoAdsTemplates::BuildPreview);
     scenes.Register(std::string(IceCreamTemplates::kPreviewScene), IceCreamTemplates::BuildPreview);
+    scenes.Register(std::string(TipTemplates::kPreviewScene), TipTemplates::BuildPreview);
+    scenes.Register(std::string(GuideTemplates::kPreviewScene), GuideTemplates::BuildPreview);
     // The restaurants configured with a kitchen layout, with their tutorial variants.
     LevelScene::Register(engine);
     scenes.Register(std::string(AccountPopupTemplates::kLoginPreview), AccountPopupTemplates::BuildLoginPreview);

@@ -7,6 +7,7 @@
 #include "game/menu/MainMenuController.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/UiKit.h"
+#include "game/tutorials/MysteryBoxTutorialPanel.h"
 #include "game/upgrades/IceCreamController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -304,6 +305,7 @@ IceCreamController* IceCreamTemplates::Place(engine::Object& canvas, engine::Obj
     BuildPopup(overlay, *truck);
     truck->iceCreamMakerProp = std::string(kToken);
     truck->tokenLayer = &overlay;
+    truck->iceCreamClaimTemplate = std::string(IceCreamClaimTutorial::kTemplate);
     return truck;
 }
 

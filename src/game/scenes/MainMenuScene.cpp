@@ -8,6 +8,7 @@
 #include "game/menu/LevelSelectHelper.h"
 #include "game/menu/LevelSelectorController.h"
 #include "game/menu/MainMenuController.h"
+#include "game/scenes/GuideTemplates.h"
 #include "game/scenes/BoosterTemplates.h"
 #include "game/scenes/EnergyTemplates.h"
 #include "game/scenes/IceCreamTemplates.h"
@@ -232,6 +233,7 @@ void MainMenuScene::Build(engine::Scene& scene)
 
     // Reward props fly over everything, popups included.
     controller->flyInLayer = UiKit::MakeCanvas(scene, "FlyInLayer", kFlyInSortOrder);
+    GuideTemplates::PlaceCanvas(scene);
     controller->coinProp = std::string(MenuPopupTemplates::kCoinProp);
     controller->gemProp = std::string(MenuPopupTemplates::kGemProp);
     controller->xpProp = std::string(MenuPopupTemplates::kXpProp);

@@ -14,6 +14,7 @@
 #include "game/menu/MainMenuController.h"
 #include "game/menu/RubyPopups.h"
 #include "game/monetisation/AdsController.h"
+#include "game/tutorials/BreadMachineUpgradeTutorial.h"
 #include "game/upgrades/DetailPanelController.h"
 #include "game/upgrades/ItemDeliveredPanelController.h"
 #include "platform/engine/Log.h"
@@ -406,8 +407,62 @@ void UpgradeTabController::Start()
     if (pick >= 0) {
         OnSelect(pick);
     }
+    if (!IsIngredientTab()) {
+        OpenUpgradeGuides();
+    }
     UpdateDisplayAdsBtn();
     StartSequence(DeliveryLoop());
+}
+
+bool UpgradeTabController::IsGuideDue(const std::string& templateName, int id)
+{
+    DataController* store = DataController::Instance(GetEngine());
+    return store && !templateName.empty() && store->GetMachineUpgradeCost(id) < store->Gold() &&
+           store->GetNextLevel(kGuideChapter) == kGuideNextLevel && store->GetMachineLevel(id) < 2;
+}
+
+void UpgradeTabController::OpenUpgradeGuides()
+{
+    engine::Engine& engine = GetEngine();
+    const bool bread = IsGuideDue(breadMachineUpgradeTemplate, kBreadId);
+    const bool plate = IsGuideDue(plateMachineUpgradeTemplate, kPlateId);
+    if (!bread && !plate) {
+        return;
+    }
+    engine::Object* parent = engine.FindObject(kGuideParent);
+    if (!parent) {
+        LOG_WARNING << "No \"" << kGuideParent << "\" to open the upgrade guide under";
+        return;
+    }
+    engine::Object* button = upgradeBtn.Get();
+    const engine::Vec3 at = button ? button->Position() : GetObject().Position();
+    if (bread) {
+        OnSelect(kBreadId);
+        BreadMachineUpgradeTutorial::Spawn(engine, breadMachineUpgradeTemplate, at, *parent, plate);
+    } else {
+        OnSelect(kPlateId);
+        PlateUpgradeTutorial::Spawn(engine, plateMachineUpgradeTemplate, at, *parent);
+    }
+}
+
+void UpgradeTabController::OpenFreeFinishGuide(int id)
+{
+    engine::Engine& engine = GetEngine();
+    if (deliveredTimeTutorial.empty()) {
+        return;
+    }
+    engine::Object* parent = engine.FindObject(kGuideParent);
+    engine::Object* copy = parent ? engine.Instantiate(deliveredTimeTutorial, parent) : nullptr;
+    auto* guide = copy ? copy->GetComponentInChildren<DeliveredTimeTutorialPanel>(true) : nullptr;
+    auto* tab = dynamic_cast<MachineUpgradeController*>(this);
+    if (!guide || !tab) {
+        LOG_WARNING << "No free-finish guide to open";
+        if (copy) {
+            engine.Destroy(*copy);
+        }
+        return;
+    }
+    guide->Init(*tab, id);
 }
 
 engine::Sequence UpgradeTabController::DeliveryLoop()
@@ -624,6 +679,9 @@ void UpgradeTabController::SetStageClickUpgrade()
         }
         SetShown(freeFinishBtn, true);
         SetShown(finishBtn, false);
+        if (!IsIngredientTab()) {
+            OpenFreeFinishGuide(selectedId);
+        }
     }
     RefreshDetail();
 }

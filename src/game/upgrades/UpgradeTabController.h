@@ -67,6 +67,16 @@ public:
     engine::WeakRef<engine::Object> speedUpBtn;
     engine::WeakRef<engine::Object> freeFinishBtn;
 
+    // Guides of the first upgrades and of the free finish (empty: none); they open under this object.
+    static constexpr std::string_view kGuideParent = "CanvasCamera";
+    static constexpr int kGuideChapter = 1;
+    static constexpr int kGuideNextLevel = 4;
+    static constexpr int kPlateId = 100;
+    static constexpr int kBreadId = 110;
+    std::string breadMachineUpgradeTemplate;
+    std::string plateMachineUpgradeTemplate;
+    std::string deliveredTimeTutorial;
+
     // Display state only; the save record holds the truth.
     int selectedId = -1;
     int deliveredTimeTotal = 0;
@@ -146,6 +156,11 @@ private:
     engine::Sequence DeliveryLoop();
     engine::Sequence DelayUpgrade();
     engine::Sequence OpenBox(int id);
+    // The first-upgrade guide of `id` is due: its template set, the gold above its price, level 4 of the
+    // first restaurant next and the machine below level 2.
+    bool IsGuideDue(const std::string& templateName, int id);
+    void OpenUpgradeGuides();
+    void OpenFreeFinishGuide(int id);
 
     bool m_started = false;
     std::set<int> m_openingBoxes;
