@@ -830,6 +830,8 @@ TEST_F(Journey, ALevelWonByTapsAdvancesADailyQuestThatThePanelThenClaims)
     ASSERT_TRUE(run.Tap(std::string(game::QuestTemplates::kRowClaim) + "0"));
     EXPECT_TRUE(first->isClaimed);
     EXPECT_EQ(store->Gold(), gold + first->coinReward);
+}
+
 // On a save that has just won level 1-3 with gold for the first upgrades, the restaurant's machine tab
 // opens its guides, which lead, by taps on their pointers alone, through the bread station's first upgrade and
 // then the plate's.
