@@ -327,4 +327,19 @@ TEST_F(EventSelectorTest, ABoxMissingKeysPreviewsItsRewardAndAWonLevelHasNoPlay)
     EXPECT_TRUE(list.playBtn->ActiveSelf());
 }
 
+TEST_F(EventSelectorTest, AListClosedAndOpenedAgainAtOnceKeepsItsLevels)
+{
+    StartStores();
+    LoadMenu();
+    EventLevelSelectorController& list = List(51);
+    list.Init(51);
+    StepSeconds(0.3f);
+    list.HidePanel();
+    list.Init(51);
+    StepSeconds(0.5f);
+    EXPECT_TRUE(list.IsShown());
+    EXPECT_NE(list.GetLevelBtn(1), nullptr);
+    EXPECT_EQ(registry->GetCurrentUi(), game::UIType::EventDetailPanel);
+}
+
 }  // namespace

@@ -205,7 +205,11 @@ void EventLevelSelectorController::Init(int chapter)
 {
     engine::Engine& engine = GetEngine();
     eventResId = chapter;
-    m_hiding = false;
+    if (m_hiding) {
+        // Opened again while it closes: the closing must not take the new rows with it.
+        StopSequence(m_hideSequence);
+        m_hiding = false;
+    }
     DestroyRows();
     currentLevelBtn = nullptr;
     EventDataController* events = EventDataController::Instance(engine);
@@ -349,7 +353,7 @@ void EventLevelSelectorController::HidePanel()
     if (engine::Animator* animator = anim.Get()) {
         animator->Play(engine::PanelAnimations::kDisappear);
     }
-    StartSequence(IEHide());
+    m_hideSequence = StartSequence(IEHide());
 }
 
 engine::Sequence EventLevelSelectorController::IEHide()

@@ -125,6 +125,7 @@ private:
 
     bool m_starting = false;
     bool m_hiding = false;
+    engine::SequenceId m_hideSequence{};
 };
 
 // One row of three event level slots; the last row of a segment also holds the event box.
