@@ -49,6 +49,8 @@ public:
     // The pointers at the first restaurant and at the ice cream truck.
     bool TryOpenFirstRestaurantGuide() override;
     bool TryOpenIceCreamTruckGuide() override;
+    // The event restaurant's introduction on the menu's overlay, once per cycle.
+    bool TryOpenEventIntroduction(int eventIndex) override;
     // With the token kept from the last login, when there is one.
     void PassiveSocialLogin() override;
     // The account notices, the login popups and the rate-us popup on the menu's overlay.

@@ -4,6 +4,7 @@
 
 #include "game/scenes/EnergyTemplates.h"
 #include "game/scenes/DetailPanelTemplates.h"
+#include "game/scenes/EventSelectorTemplates.h"
 #include "game/scenes/AccountPopupTemplates.h"
 #include "game/scenes/FirstScene.h"
 #include "game/scenes/LoadingScene.h"
@@ -51,6 +52,8 @@ void RegisterScenes(engine::Engine& engine)
     scenes.Register(std::string(AccountPopupTemplates::kLoginPreview), AccountPopupTemplates::BuildLoginPreview);
     scenes.Register(std::string(AccountPopupTemplates::kChoicePreview), AccountPopupTemplates::BuildChoicePreview);
     scenes.Register(std::string(SettingsTemplates::kPreviewScene), SettingsTemplates::BuildPreview);
+    scenes.Register(std::string(DetailPanelTemplates::kKeyBoxPreviewScene), DetailPanelTemplates::BuildKeyBoxPreview);
+    scenes.Register(std::string(EventSelectorTemplates::kPreviewScene), EventSelectorTemplates::BuildPreview);
 }
 
 }  // namespace game
