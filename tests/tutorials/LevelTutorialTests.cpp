@@ -70,9 +70,9 @@ protected:
     tests::TempDir dataDir;
 };
 
-TEST_F(LevelTutorialTest, TheJamToastTutorialWalksTheFirstOrderAndStartsTheLevel)
+TEST_F(LevelTutorialTest, TheSconeTutorialWalksTheFirstOrderAndStartsTheLevel)
 {
-    GameController* flow = Load("Restaurant1_2");
+    GameController* flow = Load("Restaurant5_1");
     ASSERT_NE(flow, nullptr);
     EXPECT_TRUE(flow->isTut);
     ASSERT_NE(Runner(), nullptr);
@@ -91,7 +91,7 @@ TEST_F(LevelTutorialTest, TheJamToastTutorialWalksTheFirstOrderAndStartsTheLevel
     EXPECT_EQ(Runner(), nullptr);
     EXPECT_TRUE(game::UIController::Instance(engine)->CanBack());
     StepSeconds(2.0f);
-    EXPECT_EQ(flow->servedFoods, std::vector<int>{1105});
+    EXPECT_EQ(flow->servedFoods, std::vector<int>{5584});
     StepSeconds(3.0f);
     EXPECT_TRUE(flow->isPlaying);
 }

@@ -20,6 +20,8 @@
 #include "game/play/CustomerFactory.h"
 #include "game/play/GameController.h"
 #include "game/play/continue/BuyOrWatchAdsItemPanel.h"
+#include "game/tutorials/TutorialPanel.h"
+#include "game/tutorials/TutorialSteps.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -245,6 +247,9 @@ void LevelBot::Update(engine::Engine& engine)
     if (DeclineOffer(engine, *flow)) {
         return;
     }
+    if (FollowTutorial(engine)) {
+        return;
+    }
     if (!flow->isPlaying) {
         return;
     }
@@ -253,6 +258,30 @@ void LevelBot::Update(engine::Engine& engine)
         return;
     }
     m_nextAction = now + (Act(engine) ? m_config.tapInterval : m_config.tapInterval * kIdleRecheckShare);
+}
+
+bool LevelBot::FollowTutorial(engine::Engine& engine)
+{
+    const TutorialStepRunner* tutorial = engine.FindObjectOfType<TutorialStepRunner>();
+    if (!tutorial || tutorial->IsDone()) {
+        m_tutorialTapAt.reset();
+        return false;
+    }
+    const TutorialPanel* panel = tutorial->ShownPanel();
+    if (!panel) {
+        return true;
+    }
+    // The clock stands still while a panel is shown: the pace is real time.
+    const double now = engine.Time().RealTime();
+    if (m_tutorialTapAt && now < *m_tutorialTapAt + m_config.tapInterval) {
+        return true;
+    }
+    m_tutorialTapAt = now;
+    const engine::Vec2 pointer = panel->PointerScreen();
+    engine.GetInput().QueuePointerDown(pointer);
+    engine.GetInput().QueuePointerUp(pointer);
+    ++m_counts.tutorialTaps;
+    return true;
 }
 
 bool LevelBot::DeclineOffer(engine::Engine& engine, GameController& flow)
