@@ -20,9 +20,11 @@
 #include "game/play/CustomerFactory.h"
 #include "game/play/GameController.h"
 #include "game/play/continue/BuyOrWatchAdsItemPanel.h"
+#include "game/tutorials/TutorialStepKit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/ui/Button.h"
 
 namespace game {
 namespace {
@@ -245,6 +247,9 @@ void LevelBot::Update(engine::Engine& engine)
     if (DeclineOffer(engine, *flow)) {
         return;
     }
+    if (flow->isTut && !flow->isPlaying && FollowTutorial(engine)) {
+        return;
+    }
     if (!flow->isPlaying) {
         return;
     }
@@ -253,6 +258,18 @@ void LevelBot::Update(engine::Engine& engine)
         return;
     }
     m_nextAction = now + (Act(engine) ? m_config.tapInterval : m_config.tapInterval * kIdleRecheckShare);
+}
+
+bool LevelBot::FollowTutorial(engine::Engine& engine)
+{
+    const auto* panel = engine.FindObjectOfType<tutorial_steps::TutorialPanel>();
+    engine::Button* button = panel ? panel->button.Get() : nullptr;
+    if (!button) {
+        return false;
+    }
+    ++m_counts.tutorialTaps;
+    button->Press();
+    return true;
 }
 
 bool LevelBot::DeclineOffer(engine::Engine& engine, GameController& flow)

@@ -141,13 +141,23 @@ void GoalsTarget::OnDestroy()
     }
 }
 
+// A level tutorial still running keeps the back key off until its last step.
+void GoalsTarget::ReleaseBackKeyInPlay()
+{
+    m_blocksBack = false;
+    engine::Engine& engine = GetEngine();
+    if (const GameController* flow = engine.FindObjectOfType<GameController>(); flow && flow->TutorialHoldsPlayer()) {
+        return;
+    }
+    if (UIController* panels = UIController::Instance(engine)) {
+        panels->SetCanBack(true);
+    }
+}
+
 engine::Sequence GoalsTarget::CanBackBasePanel()
 {
     co_await engine::WaitRealSeconds(kLifetimeReal);
-    if (UIController* panels = UIController::Instance(GetEngine())) {
-        panels->SetCanBack(true);
-    }
-    m_blocksBack = false;
+    ReleaseBackKeyInPlay();
     GetObject().Destroy();
 }
 

@@ -17,6 +17,7 @@
 #include "game/scenes/kitchen/KitchenFixtureScene.h"
 #include "game/scenes/kitchen/KitchenScene.h"
 #include "game/scenes/level/LevelScene.h"
+#include "game/scenes/level/TutorialLevelScenes.h"
 #include "platform/engine/Engine.h"
 
 namespace game {
@@ -43,6 +44,8 @@ void RegisterScenes(engine::Engine& engine)
     LevelScene::Register(engine);
     scenes.Register(std::string(AccountPopupTemplates::kLoginPreview), AccountPopupTemplates::BuildLoginPreview);
     scenes.Register(std::string(AccountPopupTemplates::kChoicePreview), AccountPopupTemplates::BuildChoicePreview);
+    // The first-play, combo and asparagus levels over their plain variants.
+    TutorialLevelScenes::Register(engine);
 }
 
 }  // namespace game
