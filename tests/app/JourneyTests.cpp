@@ -31,6 +31,7 @@
 #include "game/scenes/DetailPanelTemplates.h"
 #include "game/upgrades/EnergyPanelController.h"
 #include "game/scenes/MainMenuScene.h"
+#include "game/tutorials/TutorialStepKit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -233,7 +234,8 @@ public:
         return Tap(std::string(game::DetailPanelTemplates::kPlayButton));
     }
 
-    // The level flow once it plays, after the goals popup.
+    // The level flow once it plays, after the goals popup; a level tutorial on the way is followed by
+    // tapping each of its panels.
     game::GameController* PlayingLevel(double seconds = 20.0)
     {
         game::GameController* flow = nullptr;
@@ -243,8 +245,15 @@ public:
                 const game::SceneController* loader = game::SceneController::Instance(Engine());
                 return flow && flow->isPlaying && !(loader && loader->IsLoading());
             },
-            seconds);
+            seconds, [&] { TapTutorialPanel(); });
         return flow && flow->isPlaying ? flow : nullptr;
+    }
+
+    // Taps the step panel a level tutorial shows; false when none is shown.
+    bool TapTutorialPanel()
+    {
+        const auto* panel = Engine().FindObjectOfType<game::tutorial_steps::TutorialPanel>();
+        return panel && Engine().GetInput().QueueTap(panel->GetObject());
     }
 
     static constexpr double kMidMarch2027 = 1'805'112'000.0;

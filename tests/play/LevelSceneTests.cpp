@@ -15,6 +15,7 @@
 #include "game/play/panels/PausePanelController.h"
 #include "game/play/panels/WinPanelController.h"
 #include "game/scenes/GameScenes.h"
+#include "game/tutorials/TutorialStepKit.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/anim/Animator.h"
@@ -47,6 +48,18 @@ protected:
         return engine.FindObjectOfType<GameController>();
     }
 
+    // A scene with a level tutorial plays once its step panels have been tapped through.
+    void FollowTutorial(const GameController& flow)
+    {
+        for (int frame = 0; frame < kTutorialFrames && !flow.isPlaying; ++frame) {
+            if (const auto* panel = engine.FindObjectOfType<game::tutorial_steps::TutorialPanel>()) {
+                engine.GetInput().QueueTap(panel->GetObject());
+            }
+            StepFrames(1);
+        }
+    }
+
+    static constexpr int kTutorialFrames = 60 * 30;
     tests::TempDir dataDir;
 };
 
@@ -85,6 +98,7 @@ TEST_P(LevelSceneLoads, LoadsHeadlessAndPlays)
     EXPECT_NE(engine.FindObject("PauseButton"), nullptr);
 
     StepSeconds(5.0f);
+    FollowTutorial(*flow);
     EXPECT_TRUE(flow->isPlaying);
 }
 

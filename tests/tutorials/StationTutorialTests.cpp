@@ -52,9 +52,9 @@ struct TutorialRow {
 
 // The whole game on a save of its own, a level started at its level through the bot's run (the bot
 // itself stays idle: the test taps).
-class LevelTutorialTest : public EngineFixture {
+class StationTutorialTest : public EngineFixture {
 protected:
-    LevelTutorialTest()
+    StationTutorialTest()
     {
         app::PlatformServices::Register(engine, folder / "data", app::FrontEnd::Headless);
         game::RegisterScenes(engine);
@@ -120,7 +120,7 @@ protected:
 
 // Each controller's panels in order, each after its exact wait, with the clock frozen while it shows
 // and the back key off from the first frame to the last tap; the last tap starts the level.
-class ControllerSteps : public LevelTutorialTest, public ::testing::WithParamInterface<TutorialRow> {};
+class ControllerSteps : public StationTutorialTest, public ::testing::WithParamInterface<TutorialRow> {};
 
 TEST_P(ControllerSteps, ShowsEachPanelAfterItsWaitAndStartsTheLevelAtTheLastTap)
 {
@@ -213,7 +213,7 @@ struct InstantCookRow {
     int station;
 };
 
-class InstantCookWaits : public LevelTutorialTest, public ::testing::WithParamInterface<InstantCookRow> {};
+class InstantCookWaits : public StationTutorialTest, public ::testing::WithParamInterface<InstantCookRow> {};
 
 TEST_P(InstantCookWaits, StationStepsWaitForTheBoostedStation)
 {
@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(Tutorials, InstantCookWaits,
 // The back key and an application pause open nothing while a panel holds the player; a pause during a
 // wait opens the pause panel and the wait stands still until the player continues; after the last tap
 // the back key opens the pause panel as in any level.
-TEST_F(LevelTutorialTest, BackKeyAndApplicationPauseAroundThePanels)
+TEST_F(StationTutorialTest, BackKeyAndApplicationPauseAroundThePanels)
 {
     ASSERT_TRUE(booted);
     Start("Restaurant5_1", 5, 1);
@@ -293,7 +293,7 @@ TEST_F(LevelTutorialTest, BackKeyAndApplicationPauseAroundThePanels)
 }
 
 // Two taps in one frame run a step once: one station starts and the tutorial waits for it.
-TEST_F(LevelTutorialTest, TwoTapsInOneFrameRunTheStepOnce)
+TEST_F(StationTutorialTest, TwoTapsInOneFrameRunTheStepOnce)
 {
     ASSERT_TRUE(booted);
     Start("Restaurant5_1", 5, 1);
@@ -320,7 +320,7 @@ TEST_F(LevelTutorialTest, TwoTapsInOneFrameRunTheStepOnce)
 
 // A scene field that names nothing is logged once at load and its step skipped; the tutorial goes on
 // and the level still starts.
-TEST_F(LevelTutorialTest, AMissingSceneFieldSkipsItsStepAndTheLevelStillStarts)
+TEST_F(StationTutorialTest, AMissingSceneFieldSkipsItsStepAndTheLevelStillStarts)
 {
     ASSERT_TRUE(booted);
     game::TutorialOverlay overlay;
@@ -357,7 +357,7 @@ TEST_F(LevelTutorialTest, AMissingSceneFieldSkipsItsStepAndTheLevelStillStarts)
 // The booster tutorials use their booster as the level begins: the pudding freezes the customers'
 // patience; the ice cream goes to the least patient customer, whom the automatic ice cream may then
 // serve; with no customer to serve the ice cream stays in the box.
-TEST_F(LevelTutorialTest, ThePuddingTutorialUsesOnePuddingAsTheLevelBegins)
+TEST_F(StationTutorialTest, ThePuddingTutorialUsesOnePuddingAsTheLevelBegins)
 {
     ASSERT_TRUE(booted);
     Store().AddItem(kPudding, 3);
@@ -378,7 +378,7 @@ struct IceCreamRow {
     int iceCreamsLeft;
 };
 
-class IceCreamUse : public LevelTutorialTest, public ::testing::WithParamInterface<IceCreamRow> {};
+class IceCreamUse : public StationTutorialTest, public ::testing::WithParamInterface<IceCreamRow> {};
 
 TEST_P(IceCreamUse, TheLastPanelGivesTheIceCreamToTheCustomerOrKeepsIt)
 {

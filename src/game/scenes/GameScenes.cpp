@@ -17,6 +17,7 @@
 #include "game/scenes/kitchen/KitchenFixtureScene.h"
 #include "game/scenes/kitchen/KitchenScene.h"
 #include "game/scenes/level/LevelScene.h"
+#include "game/scenes/level/TutorialLevelScenes.h"
 #include "game/scenes/level/TutorialScene.h"
 #include "platform/engine/Engine.h"
 
@@ -46,6 +47,8 @@ void RegisterScenes(engine::Engine& engine)
     TutorialScene::Register(engine);
     scenes.Register(std::string(AccountPopupTemplates::kLoginPreview), AccountPopupTemplates::BuildLoginPreview);
     scenes.Register(std::string(AccountPopupTemplates::kChoicePreview), AccountPopupTemplates::BuildChoicePreview);
+    // The first-play, combo and asparagus levels over their plain variants.
+    TutorialLevelScenes::Register(engine);
 }
 
 }  // namespace game
