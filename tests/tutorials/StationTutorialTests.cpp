@@ -20,6 +20,7 @@
 #include "game/tutorials/LevelTutorials.h"
 #include "game/tutorials/TutorialPanel.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -79,10 +80,14 @@ protected:
         std::string error;
         ASSERT_TRUE(run.StartLevel(request, error)) << error;
         game::LevelDataController::Instance(engine)->items = std::move(items);
-        for (int frame = 0; frame < 30 && !Runner(); ++frame) {
+        const auto started = [&] {
+            const TutorialStepRunner* runner = Runner();
+            return runner && runner->GetObject().GetScene() && runner->GetObject().GetScene()->Name() == scene;
+        };
+        for (int frame = 0; frame < 120 && !started(); ++frame) {
             engine.Step();
         }
-        ASSERT_NE(Runner(), nullptr) << scene << " holds no tutorial";
+        ASSERT_TRUE(started()) << scene << " holds no tutorial";
     }
 
     TutorialStepRunner* Runner() const { return engine.FindObjectOfType<TutorialStepRunner>(); }
@@ -412,5 +417,74 @@ INSTANTIATE_TEST_SUITE_P(Tutorials, IceCreamUse,
                          ::testing::Values(IceCreamRow{"ToTheWaitingCustomer", true, 2},
                                            IceCreamRow{"NoCustomerKeepsIt", false, 3}),
                          [](const ::testing::TestParamInfo<IceCreamRow>& info) { return std::string(info.param.name); });
+
+// The station waits follow the work time of the player's difficulty tier, as the station itself does:
+// the station panel shows just after the station has finished.
+struct TierRow {
+    const char* name;
+    int tier;
+    float factor;
+};
+
+class TierWaits : public StationTutorialTest, public ::testing::WithParamInterface<TierRow> {};
+
+TEST_P(TierWaits, TheStationPanelFollowsTheStationsOwnWorkTime)
+{
+    const TierRow& row = GetParam();
+    ASSERT_TRUE(booted);
+    Store().gameData.SetPlayerTier(row.tier);
+    Start("Restaurant5_1", 5, 1);
+    ASSERT_GE(FramesUntilPanel(2.0f), 0);
+    TapPointer();
+    ASSERT_GE(FramesUntilPanel(1.0f), 0);
+    ASSERT_EQ(Runner()->ShownHandler(), "OnClickHolderTut");
+    TapPointer();
+    const float wait = Store().GetMachineWorkTime(540, true) * row.factor + 0.1f;
+    const int frames = FramesUntilPanel(wait + 1.0f);
+    ASSERT_GE(frames, 0);
+    EXPECT_EQ(Runner()->ShownHandler(), "OnClickMachineTut");
+    EXPECT_LE(std::abs(frames - wait * 60.0f), 2.0f) << frames << " frames for a wait of " << wait << " s";
+    const engine::Object* oven = engine.FindObject("SconeOven1");
+    ASSERT_NE(oven, nullptr);
+    EXPECT_EQ(oven->GetComponent<game::Machine>()->state, game::MachineStates::Completed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorials, TierWaits,
+                         ::testing::Values(TierRow{"Easier", -1, 0.7f}, TierRow{"Normal", 0, 1.0f},
+                                           TierRow{"Harder", 1, 1.15f}),
+                         [](const ::testing::TestParamInfo<TierRow>& info) { return std::string(info.param.name); });
+
+// In every station and booster variant the tutorial customers are seated with their order shown
+// within a second of the start, before the first panel.
+TEST_F(StationTutorialTest, TutorialCustomersAreSeatedWithinASecondInEveryVariant)
+{
+    ASSERT_TRUE(booted);
+    for (const auto& [scene, overlay] : game::TutorialScene::Overlays()) {
+        SCOPED_TRACE(scene);
+        const int chapter = std::stoi(scene.substr(std::string("Restaurant").size()));
+        int levelId = 1;
+        for (const TutorialRow& row : kControllerRows) {
+            if (scene == row.scene) {
+                levelId = row.levelId;
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(Start(scene, chapter, levelId));
+        StepSeconds(0.95f);
+        int seated = 0;
+        for (const game::TutorialCustomerData& data : overlay.customers) {
+            const engine::Object* object = engine.FindObject(data.name);
+            if (data.hidden) {
+                EXPECT_EQ(object, nullptr) << data.name << " walks in before its step";
+                continue;
+            }
+            ASSERT_NE(object, nullptr) << data.name;
+            const auto* customer = object->GetComponent<game::CustomerController>();
+            EXPECT_TRUE(customer->isWaiting) << data.name;
+            EXPECT_EQ(customer->foodOrders, data.order) << data.name;
+            seated += customer->isWaiting;
+        }
+        EXPECT_GE(seated, 1);
+    }
+}
 
 }  // namespace
