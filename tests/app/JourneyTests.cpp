@@ -31,7 +31,8 @@
 #include "game/scenes/DetailPanelTemplates.h"
 #include "game/upgrades/EnergyPanelController.h"
 #include "game/scenes/MainMenuScene.h"
-#include "game/tutorials/TutorialStepKit.h"
+#include "game/tutorials/TutorialPanel.h"
+#include "game/tutorials/TutorialSteps.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -252,8 +253,10 @@ public:
     // Taps the step panel a level tutorial shows; false when none is shown.
     bool TapTutorialPanel()
     {
-        const auto* panel = Engine().FindObjectOfType<game::tutorial_steps::TutorialPanel>();
-        return panel && Engine().GetInput().QueueTap(panel->GetObject());
+        const auto* tutorial = Engine().FindObjectOfType<game::TutorialStepRunner>();
+        const game::TutorialPanel* panel = tutorial ? tutorial->ShownPanel() : nullptr;
+        const engine::Button* tap = panel ? panel->button.Get() : nullptr;
+        return tap && Engine().GetInput().QueueTap(tap->GetObject());
     }
 
     static constexpr double kMidMarch2027 = 1'805'112'000.0;

@@ -17,6 +17,7 @@
 #include "game/scenes/kitchen/KitchenFixtureScene.h"
 #include "game/scenes/kitchen/KitchenScene.h"
 #include "game/scenes/level/LevelScene.h"
+#include "game/scenes/level/TutorialScene.h"
 #include "game/scenes/level/TutorialLevelScenes.h"
 #include "platform/engine/Engine.h"
 
@@ -42,6 +43,8 @@ void RegisterScenes(engine::Engine& engine)
     scenes.Register(std::string(IceCreamTemplates::kPreviewScene), IceCreamTemplates::BuildPreview);
     // The restaurants configured with a kitchen layout, with their tutorial variants.
     LevelScene::Register(engine);
+    // The tutorial variants replace the plain variants registered with their restaurants.
+    TutorialScene::Register(engine);
     scenes.Register(std::string(AccountPopupTemplates::kLoginPreview), AccountPopupTemplates::BuildLoginPreview);
     scenes.Register(std::string(AccountPopupTemplates::kChoicePreview), AccountPopupTemplates::BuildChoicePreview);
     // The first-play, combo and asparagus levels over their plain variants.
