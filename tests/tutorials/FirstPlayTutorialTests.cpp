@@ -14,6 +14,7 @@
 #include "game/play/GameController.h"
 #include "game/play/panels/PausePanelController.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/kitchen/KitchenScene.h"
 #include "game/scenes/level/TutorialLevelScenes.h"
 #include "game/tutorials/FirstPlayTutorial.h"
 #include "game/tutorials/TutorialPanel.h"
@@ -375,6 +376,23 @@ TEST_F(FirstPlayComboAsparagusTest, AMissingPanelIsSkippedAndTheLevelStillStarts
     }
     EXPECT_TRUE(StepUntilPlaying(*flow));
     EXPECT_TRUE(BackKeyOn());
+}
+
+// A tutorial scene left while a panel holds the player (the menu reloaded by a login, say) leaves the
+// next scene with its clock running and its back key on.
+TEST_F(FirstPlayComboAsparagusTest, LeavingATutorialOnAPanelLetsTheNextSceneRun)
+{
+    ASSERT_NE(Load(game::TutorialLevelScenes::kFirstPlayScene), nullptr);
+    ASSERT_TRUE(StepUntilShown("CharacterTut"));
+    ASSERT_EQ(engine.Time().TimeScale(), 0.0f);
+    ASSERT_FALSE(BackKeyOn());
+    engine.Scenes().LoadScene(std::string(game::KitchenScene::kPreviewName));
+    StepFrames(2);
+    EXPECT_EQ(engine.Time().TimeScale(), 1.0f);
+    EXPECT_TRUE(BackKeyOn());
+    const double before = engine.Time().Time();
+    StepSeconds(1.0f);
+    EXPECT_GT(engine.Time().Time(), before + 0.9);
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TutorialOverlay ComboOverlay()
     overlay.panels = {
         {"CharacterTutorial", "tut_combo_character", ""}, {"CoffeTutorial", "tut_combo_coffee", "CoffeeMachine1"},
         {"BreadTutorial", "tut_combo_bread", "Plate1"},   {"JamTutorial", "tut_combo_bread_jam", "Plate2"},
-        {"ComboTutorial", "tut_combo_bar", ""},
+        {"ComboTutorial", "tut_combo_bar", "ComboBar"},
     };
     overlay.customers = {ComboCustomer("CoffeeCustomer", "Seat1", kCoffee, 100),
                          ComboCustomer("BreadCustomer", "Seat2", kBread, 101),
