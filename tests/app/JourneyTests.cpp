@@ -31,7 +31,8 @@
 #include "game/scenes/DetailPanelTemplates.h"
 #include "game/upgrades/EnergyPanelController.h"
 #include "game/scenes/MainMenuScene.h"
-#include "game/tutorials/TutorialStepKit.h"
+#include "game/tutorials/TutorialPanel.h"
+#include "game/tutorials/TutorialSteps.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -40,6 +41,7 @@
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiTree.h"
+#include "platform/services/AnalyticsRecorder.h"
 #include "support/TempDir.h"
 
 // The player's road through the whole game as the executable runs it: the first scene, the login
@@ -252,8 +254,10 @@ public:
     // Taps the step panel a level tutorial shows; false when none is shown.
     bool TapTutorialPanel()
     {
-        const auto* panel = Engine().FindObjectOfType<game::tutorial_steps::TutorialPanel>();
-        return panel && Engine().GetInput().QueueTap(panel->GetObject());
+        const auto* tutorial = Engine().FindObjectOfType<game::TutorialStepRunner>();
+        const game::TutorialPanel* panel = tutorial ? tutorial->ShownPanel() : nullptr;
+        const engine::Button* tap = panel ? panel->button.Get() : nullptr;
+        return tap && Engine().GetInput().QueueTap(tap->GetObject());
     }
 
     static constexpr double kMidMarch2027 = 1'805'112'000.0;
@@ -768,6 +772,47 @@ TEST_F(Journey, ARubyPackBoughtInTheMenusShopThroughTheStoreSheetAddsItsRubies)
     std::stringstream text;
     text << ledger.rdbuf();
     EXPECT_NE(text.str().find("\"confirmed\""), std::string::npos) << text.str();
+}
+
+// A new player's first launches: Play opens the first level's tutorial; a player who leaves in the
+// middle meets it again at the next launch, whose taps on each panel lead into play with the first dish
+// served. The first analytics user properties are set once, the tutorial's begin with every run.
+TEST_F(Journey, ANewPlayerIsTaughtTheFirstLevelByItsTutorialAndPlaysOn)
+{
+    using Kind = services::AnalyticsRecord::Kind;
+    const auto count = [](GameRun& run, Kind kind, std::string_view name) {
+        const auto* recorder = run.Engine().Service<services::AnalyticsRecorder>();
+        return recorder ? static_cast<int>(recorder->Find(kind, name).size()) : -1;
+    };
+    {
+        GameRun run(DataDir(), {"Play"});
+        ASSERT_TRUE(run.StepUntil(
+            [&] { return run.SettledIn("Restaurant1_1") && run.Engine().FindObject("CharacterTut"); }, 30.0))
+            << "scene " << run.ActiveScene();
+        EXPECT_EQ(count(run, Kind::Event, "tutorial_begin"), 1);
+        EXPECT_EQ(count(run, Kind::UserProperty, "Level"), 1);
+    }
+    GameRun run(DataDir(), {"Play"});
+    for (const char* name : {"CharacterTut", "OrderTut", "BreadTut", "BreadMachineTut", "JamTut", "SandwichJamTut"}) {
+        SCOPED_TRACE(name);
+        const game::TutorialPanel* panel = nullptr;
+        ASSERT_TRUE(run.StepUntil(
+            [&] {
+                const engine::Object* object = run.Engine().FindObject(name);
+                panel = object ? object->GetComponent<game::TutorialPanel>() : nullptr;
+                return panel && panel->button.Get();
+            },
+            15.0))
+            << "scene " << run.ActiveScene();
+        ASSERT_TRUE(run.Tap(&panel->button->GetObject()));
+    }
+    game::GameController* flow = run.PlayingLevel();
+    ASSERT_NE(flow, nullptr);
+    EXPECT_EQ(run.ActiveScene(), "Restaurant1_1");
+    EXPECT_TRUE(run.StepUntil([&] { return flow->totalGold > 0; }, 5.0)) << "the taught sandwich was not served";
+    EXPECT_EQ(count(run, Kind::Event, "tutorial_begin"), 1);
+    EXPECT_EQ(count(run, Kind::UserProperty, "Level"), 0);
+    EXPECT_EQ(count(run, Kind::Event, "tut_level_1"), 1);
 }
 
 // A save from an earlier launch that has won level 1-1: level 1-2 picked from the menu by taps opens its

@@ -15,7 +15,9 @@
 #include "game/play/panels/PausePanelController.h"
 #include "game/play/panels/WinPanelController.h"
 #include "game/scenes/GameScenes.h"
-#include "game/tutorials/TutorialStepKit.h"
+#include "game/tutorials/TutorialPanel.h"
+#include "game/tutorials/TutorialSteps.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/anim/Animator.h"
@@ -52,8 +54,10 @@ protected:
     void FollowTutorial(const GameController& flow)
     {
         for (int frame = 0; frame < kTutorialFrames && !flow.isPlaying; ++frame) {
-            if (const auto* panel = engine.FindObjectOfType<game::tutorial_steps::TutorialPanel>()) {
-                engine.GetInput().QueueTap(panel->GetObject());
+            const auto* tutorial = engine.FindObjectOfType<game::TutorialStepRunner>();
+            const game::TutorialPanel* panel = tutorial ? tutorial->ShownPanel() : nullptr;
+            if (const engine::Button* tap = panel ? panel->button.Get() : nullptr) {
+                engine.GetInput().QueueTap(tap->GetObject());
             }
             StepFrames(1);
         }

@@ -14,11 +14,14 @@
 #include "game/play/GameController.h"
 #include "game/play/panels/PausePanelController.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/kitchen/KitchenScene.h"
 #include "game/scenes/level/TutorialLevelScenes.h"
 #include "game/tutorials/FirstPlayTutorial.h"
-#include "game/tutorials/TutorialStepKit.h"
+#include "game/tutorials/TutorialPanel.h"
+#include "game/tutorials/TutorialSteps.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/services/FakeBackEnd.h"
 #include "platform/services/Files.h"
 #include "platform/services/SettingsStore.h"
@@ -30,15 +33,15 @@
 namespace {
 
 using game::GameController;
-using game::tutorial_steps::TutorialPanel;
+using game::TutorialPanel;
 using Kind = services::AnalyticsRecord::Kind;
 
 constexpr int kInstantCook = 120000;
 constexpr double kFrame = engine::Engine::kFixedStep;
 
-class LevelTutorialTest : public EngineFixture {
+class FirstPlayComboAsparagusTest : public EngineFixture {
 protected:
-    LevelTutorialTest()
+    FirstPlayComboAsparagusTest()
     {
         auto& files = engine.Services().Add(
             std::make_unique<services::Files>(dataDir.Path(), services::Files::DefaultResourcesRoot()));
@@ -70,8 +73,30 @@ protected:
     // The name of the step panel shown, or empty.
     std::string ShownPanel()
     {
-        const auto* panel = engine.FindObjectOfType<TutorialPanel>();
+        const auto* tutorial = engine.FindObjectOfType<game::TutorialStepRunner>();
+        const TutorialPanel* panel = tutorial ? tutorial->ShownPanel() : nullptr;
         return panel ? panel->GetObject().Name() : std::string();
+    }
+
+    // The tap area of the shown panel `name` (over what it points at), or null.
+    engine::Object* TapArea(const std::string& name)
+    {
+        const engine::Object* panel = engine.FindObject(name);
+        const auto* component = panel ? panel->GetComponent<TutorialPanel>() : nullptr;
+        engine::Button* tap = component ? component->button.Get() : nullptr;
+        return tap ? &tap->GetObject() : nullptr;
+    }
+
+    // Taps the shown panel `name` where its hand points and runs one frame.
+    bool TapPanel(const std::string& name)
+    {
+        engine::Object* area = TapArea(name);
+        if (!area || !engine.GetInput().QueueTap(*area)) {
+            ADD_FAILURE() << "panel " << name << " cannot be tapped";
+            return false;
+        }
+        StepFrames(1);
+        return true;
     }
 
     // Steps until the panel `name` shows; false after `seconds` of frames.
@@ -203,11 +228,12 @@ const TutorialRow kTutorials[] = {
      false},
 };
 
-class LevelTutorials : public LevelTutorialTest, public ::testing::WithParamInterface<TutorialRow> {};
+class FirstPlayComboAsparagus : public FirstPlayComboAsparagusTest,
+                                public ::testing::WithParamInterface<TutorialRow> {};
 
 // Each panel shows after its wait with the clock frozen and the back key dead, and its tap runs the
 // clock again; the last tap serves, starts the level and hands the back key back.
-TEST_P(LevelTutorials, WalkTheirStepsOnTimeAndStartTheLevel)
+TEST_P(FirstPlayComboAsparagus, WalkTheirStepsOnTimeAndStartTheLevel)
 {
     const TutorialRow& row = GetParam();
     GameController* flow = Load(row.scene, row.boosters);
@@ -228,7 +254,7 @@ TEST_P(LevelTutorials, WalkTheirStepsOnTimeAndStartTheLevel)
         EXPECT_FALSE(BackKeyOn());
         EXPECT_EQ(Count(Kind::Event, row.endEvent), 0);
         previous = engine.Time().Time();
-        ASSERT_TRUE(Tap(step.panel));
+        ASSERT_TRUE(TapPanel(step.panel));
         EXPECT_EQ(engine.Time().TimeScale(), 1.0f);
     }
     EXPECT_EQ(engine.Time().TimeScale(), 1.0f);
@@ -245,11 +271,11 @@ TEST_P(LevelTutorials, WalkTheirStepsOnTimeAndStartTheLevel)
     EXPECT_TRUE(PausePanelOpen()) << "the back key works as in any level";
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, LevelTutorials, ::testing::ValuesIn(kTutorials),
+INSTANTIATE_TEST_SUITE_P(Scenes, FirstPlayComboAsparagus, ::testing::ValuesIn(kTutorials),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The level bot taps each panel as it shows and plays the level on.
-TEST_P(LevelTutorials, TheLevelBotPlaysThemThrough)
+TEST_P(FirstPlayComboAsparagus, TheLevelBotPlaysThemThrough)
 {
     const TutorialRow& row = GetParam();
     GameController* flow = Load(row.scene, row.boosters);
@@ -265,7 +291,7 @@ TEST_P(LevelTutorials, TheLevelBotPlaysThemThrough)
 }
 
 // The tutorial-begin event comes with every run; the first user properties once per installation.
-TEST_F(LevelTutorialTest, FirstPlayReportsTheTutorialBeginAndTheFirstUserPropertiesOnce)
+TEST_F(FirstPlayComboAsparagusTest, FirstPlayReportsTheTutorialBeginAndTheFirstUserPropertiesOnce)
 {
     struct Row {
         const char* name;
@@ -300,12 +326,12 @@ TEST_F(LevelTutorialTest, FirstPlayReportsTheTutorialBeginAndTheFirstUserPropert
     }
 }
 
-TEST_F(LevelTutorialTest, FirstPlayEndsWithItsFirstFoodEvent)
+TEST_F(FirstPlayComboAsparagusTest, FirstPlayEndsWithItsFirstFoodEvent)
 {
     ASSERT_NE(Load(game::TutorialLevelScenes::kFirstPlayScene), nullptr);
     for (const char* panel : {"CharacterTut", "OrderTut", "BreadTut", "BreadMachineTut", "JamTut", "SandwichJamTut"}) {
         ASSERT_TRUE(StepUntilShown(panel)) << panel;
-        ASSERT_TRUE(Tap(panel));
+        ASSERT_TRUE(TapPanel(panel));
     }
     const auto events = backEnd->Recorder().Find(Kind::Event, "tut_level_1");
     ASSERT_EQ(events.size(), 1u);
@@ -315,15 +341,15 @@ TEST_F(LevelTutorialTest, FirstPlayEndsWithItsFirstFoodEvent)
 }
 
 // Two taps landing in one frame run the step once: one bread, one station at work.
-TEST_F(LevelTutorialTest, TwoTapsInOneFrameRunAStepOnce)
+TEST_F(FirstPlayComboAsparagusTest, TwoTapsInOneFrameRunAStepOnce)
 {
     ASSERT_NE(Load(game::TutorialLevelScenes::kFirstPlayScene), nullptr);
     for (const char* panel : {"CharacterTut", "OrderTut"}) {
         ASSERT_TRUE(StepUntilShown(panel));
-        ASSERT_TRUE(Tap(panel));
+        ASSERT_TRUE(TapPanel(panel));
     }
     ASSERT_TRUE(StepUntilShown("BreadTut"));
-    engine::Object* bread = engine.FindObject("BreadTut");
+    engine::Object* bread = TapArea("BreadTut");
     ASSERT_NE(bread, nullptr);
     ASSERT_TRUE(engine.GetInput().QueueTap(*bread));
     ASSERT_TRUE(engine.GetInput().QueueTap(*bread));
@@ -339,17 +365,34 @@ TEST_F(LevelTutorialTest, TwoTapsInOneFrameRunAStepOnce)
 }
 
 // A panel gone before its turn leaves its step to run at once: the tutorial still ends in play.
-TEST_F(LevelTutorialTest, AMissingPanelIsSkippedAndTheLevelStillStarts)
+TEST_F(FirstPlayComboAsparagusTest, AMissingPanelIsSkippedAndTheLevelStillStarts)
 {
     GameController* flow = Load(game::TutorialLevelScenes::kFirstPlayScene);
     ASSERT_NE(flow, nullptr);
     engine.FindObjectIncludingInactive("JamTut")->Destroy();
     for (const char* panel : {"CharacterTut", "OrderTut", "BreadTut", "BreadMachineTut", "SandwichJamTut"}) {
         ASSERT_TRUE(StepUntilShown(panel)) << panel;
-        ASSERT_TRUE(Tap(panel));
+        ASSERT_TRUE(TapPanel(panel));
     }
     EXPECT_TRUE(StepUntilPlaying(*flow));
     EXPECT_TRUE(BackKeyOn());
+}
+
+// A tutorial scene left while a panel holds the player (the menu reloaded by a login, say) leaves the
+// next scene with its clock running and its back key on.
+TEST_F(FirstPlayComboAsparagusTest, LeavingATutorialOnAPanelLetsTheNextSceneRun)
+{
+    ASSERT_NE(Load(game::TutorialLevelScenes::kFirstPlayScene), nullptr);
+    ASSERT_TRUE(StepUntilShown("CharacterTut"));
+    ASSERT_EQ(engine.Time().TimeScale(), 0.0f);
+    ASSERT_FALSE(BackKeyOn());
+    engine.Scenes().LoadScene(std::string(game::KitchenScene::kPreviewName));
+    StepFrames(2);
+    EXPECT_EQ(engine.Time().TimeScale(), 1.0f);
+    EXPECT_TRUE(BackKeyOn());
+    const double before = engine.Time().Time();
+    StepSeconds(1.0f);
+    EXPECT_GT(engine.Time().Time(), before + 0.9);
 }
 
 }  // namespace

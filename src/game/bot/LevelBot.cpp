@@ -21,12 +21,10 @@
 #include "game/play/GameController.h"
 #include "game/play/continue/BuyOrWatchAdsItemPanel.h"
 #include "game/tutorials/TutorialPanel.h"
-#include "game/tutorials/TutorialStepKit.h"
 #include "game/tutorials/TutorialSteps.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
-#include "platform/engine/ui/Button.h"
 
 namespace game {
 namespace {
@@ -249,7 +247,7 @@ void LevelBot::Update(engine::Engine& engine)
     if (DeclineOffer(engine, *flow)) {
         return;
     }
-    if (flow->isTut && !flow->isPlaying && FollowTutorial(engine)) {
+    if (FollowTutorial(engine)) {
         return;
     }
     if (!flow->isPlaying) {
@@ -264,33 +262,25 @@ void LevelBot::Update(engine::Engine& engine)
 
 bool LevelBot::FollowTutorial(engine::Engine& engine)
 {
-    // The station and booster tutorials point at their target; the first-play, combo and asparagus
-    // ones are pressed.
-    if (const TutorialStepRunner* tutorial = engine.FindObjectOfType<TutorialStepRunner>();
-        tutorial && !tutorial->IsDone()) {
-        const TutorialPanel* panel = tutorial->ShownPanel();
-        if (!panel) {
-            return true;
-        }
-        // The clock stands still while a panel is shown: the pace is real time.
-        const double now = engine.Time().RealTime();
-        if (m_tutorialTapAt && now < *m_tutorialTapAt + m_config.tapInterval) {
-            return true;
-        }
-        m_tutorialTapAt = now;
-        const engine::Vec2 pointer = panel->PointerScreen();
-        engine.GetInput().QueuePointerDown(pointer);
-        engine.GetInput().QueuePointerUp(pointer);
-        ++m_counts.tutorialTaps;
-        return true;
-    }
-    const auto* panel = engine.FindObjectOfType<tutorial_steps::TutorialPanel>();
-    engine::Button* button = panel ? panel->button.Get() : nullptr;
-    if (!button) {
+    const TutorialStepRunner* tutorial = engine.FindObjectOfType<TutorialStepRunner>();
+    if (!tutorial || tutorial->IsDone()) {
+        m_tutorialTapAt.reset();
         return false;
     }
+    const TutorialPanel* panel = tutorial->ShownPanel();
+    if (!panel) {
+        return true;
+    }
+    // The clock stands still while a panel is shown: the pace is real time.
+    const double now = engine.Time().RealTime();
+    if (m_tutorialTapAt && now < *m_tutorialTapAt + m_config.tapInterval) {
+        return true;
+    }
+    m_tutorialTapAt = now;
+    const engine::Vec2 pointer = panel->PointerScreen();
+    engine.GetInput().QueuePointerDown(pointer);
+    engine.GetInput().QueuePointerUp(pointer);
     ++m_counts.tutorialTaps;
-    button->Press();
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "game/tutorials/AsparagusMachineTutorialController.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "game/data/DataController.h"
 #include "game/data/LevelDataController.h"
@@ -8,146 +10,103 @@
 #include "game/kitchen/Machine.h"
 #include "game/kitchen/ServePlateController.h"
 #include "game/kitchen/ToppingIngredient.h"
-#include "game/tutorials/TutorialStepKit.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Object.h"
 
 namespace game {
+namespace {
 
-namespace steps = tutorial_steps;
+constexpr std::string_view kName = "AsparagusMachineTutorialController";
+constexpr std::size_t kAsparagusFoodStep = 5;
 
-void AsparagusMachineTutorialController::Start()
+TutorialStep Step(std::string handler, TutorialWait wait, const engine::WeakRef<TutorialPanel>& panel,
+                  std::function<void()> action = {})
 {
-    const char* names[kPanelCount] = {"order panel",   "asparagus station panel", "dispenser panel", "station panel",
-                                      "topping panel", "asparagus plate panel",   "serve panel"};
-    for (int index = 0; index < kPanelCount; ++index) {
-        steps::CheckField(*this, tutorialPanels[index].Get(), names[index]);
-    }
-    steps::CheckField(*this, ingredientHolder.Get(), "ingredientHolder");
-    steps::CheckField(*this, machine.Get(), "machine");
-    steps::CheckField(*this, asparagusMachine.Get(), "asparagusMachine");
-    steps::CheckField(*this, ingredientTopping.Get(), "ingredientTopping");
-    steps::CheckField(*this, FoodservePlate.Get(), "FoodservePlate");
-    steps::CheckField(*this, asparagusServePlate.Get(), "asparagusServePlate");
-    StartSequence(DelayThen(kStartWait, Order));
+    TutorialStep step;
+    step.handler = std::move(handler);
+    step.wait = wait;
+    step.panel = panel;
+    step.action = std::move(action);
+    return step;
 }
 
-bool AsparagusMachineTutorialController::Boosted() const
+template <typename T>
+int IdOf(const engine::WeakRef<T>& station)
 {
-    const LevelDataController* catalogue = LevelDataController::Instance(GetEngine());
-    return catalogue && catalogue->CheckItemActive(kInstantCookItem);
+    const T* target = station.Get();
+    return target ? target->id : 0;
 }
 
-double AsparagusMachineTutorialController::WorkTime(const engine::WeakRef<Machine>& station) const
-{
-    DataController* store = DataController::Instance(GetEngine());
-    const Machine* unit = station.Get();
-    return store && unit ? store->GetMachineWorkTime(unit->id, false) : 0.0;
-}
+}  // namespace
 
-engine::Sequence AsparagusMachineTutorialController::DelayThen(double seconds, Step step)
-{
-    co_await engine::WaitSeconds(seconds);
-    Present(step);
-}
-
-// Waits for the asparagus started at step 2; when it finished long ago the rest counts the time since.
-engine::Sequence AsparagusMachineTutorialController::DelayAsparagusTut()
-{
-    const double now = GetEngine().Time().Time();
-    const double rest = std::abs(now - (startTime + WorkTime(asparagusMachine)));
-    co_await engine::WaitSeconds(kAsparagusFirstWait);
-    co_await engine::WaitSeconds(Boosted() ? kBoostedAsparagusWait : rest + kAsparagusMargin);
-    Present(AsparagusFood);
-}
-
-void AsparagusMachineTutorialController::Present(Step step)
-{
-    if (!steps::ShowPanel(GetEngine(), tutorialPanels[step])) {
-        Perform(step);
-    }
-}
-
-void AsparagusMachineTutorialController::Tap(Step step)
-{
-    if (steps::TakePanel(GetEngine(), tutorialPanels[step])) {
-        Perform(step);
-    }
-}
-
-void AsparagusMachineTutorialController::OnClickOrderTut()
-{
-    Tap(Order);
-}
-void AsparagusMachineTutorialController::OnclickAsparagusMachine()
-{
-    Tap(AsparagusMachine);
-}
-void AsparagusMachineTutorialController::OnClickHolderTut()
-{
-    Tap(Holder);
-}
-void AsparagusMachineTutorialController::OnClickChickenMachineTut()
-{
-    Tap(ChickenMachine);
-}
-void AsparagusMachineTutorialController::OnClickIngredientTut()
-{
-    Tap(Ingredient);
-}
-void AsparagusMachineTutorialController::OnClickAsparagusFood()
-{
-    Tap(AsparagusFood);
-}
-void AsparagusMachineTutorialController::OnClickFoodTut()
-{
-    Tap(Food);
-}
-
-void AsparagusMachineTutorialController::Perform(Step step)
+void AsparagusMachineTutorialController::BuildSteps()
 {
     engine::Engine& engine = GetEngine();
-    switch (step) {
-    case Order: StartSequence(DelayThen(kAsparagusMachineWait, AsparagusMachine)); return;
-    case AsparagusMachine:
-        startTime = static_cast<float>(engine.Time().Time());
-        if (Machine* station = asparagusMachine.Get()) {
-            station->FillIngredent();
+    steps.clear();
+    steps.push_back(Step("OnClickOrderTut", TutorialWait::Fixed(kStartWait), tutorialPanels[0]));
+    TutorialStep asparagus =
+        Step("OnclickAsparagusMachine", TutorialWait::Fixed(kAsparagusMachineWait), tutorialPanels[1], [this, &engine] {
+            startTime = static_cast<float>(engine.Time().Time());
+            if (Machine* station = asparagusMachine.Get()) {
+                station->FillIngredent();
+            }
+        });
+    asparagus.skipped = !Require(asparagusMachine.Get() != nullptr, kName, "asparagusMachine", asparagus.handler);
+    steps.push_back(std::move(asparagus));
+    TutorialStep holder = Step("OnClickHolderTut", TutorialWait::Fixed(kHolderWait), tutorialPanels[2], [this] {
+        if (IngredientHolder* dispenser = ingredientHolder.Get()) {
+            dispenser->AddIngredient();
         }
-        StartSequence(DelayThen(kHolderWait, Holder));
-        return;
-    case Holder:
-        if (IngredientHolder* holder = ingredientHolder.Get()) {
-            holder->AddIngredient();
+    });
+    holder.skipped = !Require(ingredientHolder.Get() != nullptr, kName, "ingredientHolder", holder.handler);
+    steps.push_back(std::move(holder));
+    TutorialStep station = Step("OnClickChickenMachineTut", TutorialWait::Station(IdOf(machine), kMachineMargin),
+                                tutorialPanels[3], [this] {
+                                    if (Machine* cook = machine.Get()) {
+                                        cook->ServeFood();
+                                    }
+                                });
+    station.skipped = !Require(machine.Get() != nullptr, kName, "machine", station.handler);
+    steps.push_back(std::move(station));
+    TutorialStep topping =
+        Step("OnClickIngredientTut", TutorialWait::Fixed(kIngredientWait), tutorialPanels[4], [this] {
+            if (ToppingIngredient* dispenser = ingredientTopping.Get()) {
+                dispenser->AddIngredient();
+            }
+            // The asparagus panel's wait is known only now.
+            steps[kAsparagusFoodStep].wait = TutorialWait::Fixed(AsparagusWait());
+        });
+    topping.skipped = !Require(ingredientTopping.Get() != nullptr, kName, "ingredientTopping", topping.handler);
+    steps.push_back(std::move(topping));
+    TutorialStep plate = Step("OnClickAsparagusFood", TutorialWait::Fixed(kAsparagusFirstWait + kAsparagusMargin),
+                              tutorialPanels[5], [this] {
+                                  if (ServePlateController* tray = asparagusServePlate.Get()) {
+                                      tray->ServeFood();
+                                  }
+                              });
+    plate.skipped = !Require(asparagusServePlate.Get() != nullptr, kName, "asparagusServePlate", plate.handler);
+    steps.push_back(std::move(plate));
+    TutorialStep serve = Step("OnClickFoodTut", TutorialWait::Fixed(kFoodWait), tutorialPanels[6], [this] {
+        if (ServePlateController* dish = FoodservePlate.Get()) {
+            dish->ServeFood();
         }
-        StartSequence(DelayThen(Boosted() ? kBoostedStationWait : WorkTime(machine) + kMachineMargin, ChickenMachine));
-        return;
-    case ChickenMachine:
-        if (Machine* station = machine.Get()) {
-            station->ServeFood();
-        }
-        StartSequence(DelayThen(kIngredientWait, Ingredient));
-        return;
-    case Ingredient:
-        if (ToppingIngredient* topping = ingredientTopping.Get()) {
-            topping->AddIngredient();
-        }
-        StartSequence(DelayAsparagusTut());
-        return;
-    case AsparagusFood:
-        if (ServePlateController* plate = asparagusServePlate.Get()) {
-            plate->ServeFood();
-        }
-        StartSequence(DelayThen(kFoodWait, Food));
-        return;
-    case Food: break;
+    });
+    serve.skipped = !Require(FoodservePlate.Get() != nullptr, kName, "FoodservePlate", serve.handler);
+    steps.push_back(std::move(serve));
+}
+
+// What is left of the asparagus station's work time; when it finished earlier, the time since then.
+float AsparagusMachineTutorialController::AsparagusWait()
+{
+    engine::Engine& engine = GetEngine();
+    const LevelDataController* catalogue = LevelDataController::Instance(engine);
+    if (catalogue && catalogue->CheckItemActive(TutorialWait::kInstantCookBooster)) {
+        return kAsparagusFirstWait + kBoostedAsparagusWait;
     }
-    if (ServePlateController* plate = FoodservePlate.Get()) {
-        plate->ServeFood();
-    }
-    engine.Time().SetTimeScale(1.0f);
-    steps::StartGameLoop(engine);
-    GetObject().Destroy();
+    DataController* store = DataController::Instance(engine);
+    const Machine* station = asparagusMachine.Get();
+    const float workTime = store && station ? store->GetMachineWorkTime(station->id, false) : 0.0f;
+    const float rest = std::abs(static_cast<float>(engine.Time().Time()) - (startTime + workTime));
+    return kAsparagusFirstWait + rest + kAsparagusMargin;
 }
 
 }  // namespace game

@@ -1,120 +1,62 @@
 #include "game/tutorials/ComboTutorialController.h"
 
+#include <string>
+#include <utility>
+
 #include "game/data/FirebaseServiceController.h"
 #include "game/kitchen/MultiWaterMachine.h"
 #include "game/kitchen/ServePlateController.h"
-#include "game/tutorials/TutorialStepKit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Object.h"
 
 namespace game {
+namespace {
 
-namespace steps = tutorial_steps;
+constexpr std::string_view kName = "ComboTutorialController";
 
-void ComboTutorialController::Start()
+TutorialStep Step(std::string handler, float wait, const engine::WeakRef<TutorialPanel>& panel,
+                  std::function<void()> action = {})
 {
-    steps::CheckField(*this, characterTutorial.Get(), "characterTutorial");
-    steps::CheckField(*this, coffeTutorial.Get(), "coffeTutorial");
-    steps::CheckField(*this, breadTutorial.Get(), "breadTutorial");
-    steps::CheckField(*this, jamTutorial.Get(), "jamTutorial");
-    steps::CheckField(*this, comboTutorial.Get(), "comboTutorial");
-    steps::CheckField(*this, breadPlate.Get(), "breadPlate");
-    steps::CheckField(*this, jamPlate.Get(), "jamPlate");
-    StartSequence(DelayThen(kStartWait, Step::Character));
+    TutorialStep step;
+    step.handler = std::move(handler);
+    step.wait = TutorialWait::Fixed(wait);
+    step.panel = panel;
+    step.action = std::move(action);
+    return step;
 }
 
-engine::Sequence ComboTutorialController::DelayThen(double seconds, Step step)
-{
-    co_await engine::WaitSeconds(seconds);
-    Present(step);
-}
+}  // namespace
 
-void ComboTutorialController::Present(Step step)
-{
-    if (!steps::ShowPanel(GetEngine(), PanelOf(step))) {
-        Perform(step);
-    }
-}
-
-const engine::WeakRef<engine::Object>& ComboTutorialController::PanelOf(Step step) const
-{
-    switch (step) {
-    case Step::Character: return characterTutorial;
-    case Step::Coffee: return coffeTutorial;
-    case Step::Bread: return breadTutorial;
-    case Step::BreadJam: return jamTutorial;
-    case Step::Combo: break;
-    }
-    return comboTutorial;
-}
-
-void ComboTutorialController::OnClickCharacterTut()
-{
-    if (steps::TakePanel(GetEngine(), characterTutorial)) {
-        Perform(Step::Character);
-    }
-}
-
-void ComboTutorialController::OnClickCoffeCup()
-{
-    if (steps::TakePanel(GetEngine(), coffeTutorial)) {
-        Perform(Step::Coffee);
-    }
-}
-
-void ComboTutorialController::OnClickBread()
-{
-    if (steps::TakePanel(GetEngine(), breadTutorial)) {
-        Perform(Step::Bread);
-    }
-}
-
-void ComboTutorialController::OnClickBreadJam()
-{
-    if (steps::TakePanel(GetEngine(), jamTutorial)) {
-        Perform(Step::BreadJam);
-    }
-}
-
-void ComboTutorialController::OnClickComboTut()
-{
-    if (steps::TakePanel(GetEngine(), comboTutorial)) {
-        Perform(Step::Combo);
-    }
-}
-
-void ComboTutorialController::Perform(Step step)
+void ComboTutorialController::BuildSteps()
 {
     engine::Engine& engine = GetEngine();
-    switch (step) {
-    case Step::Character: StartSequence(DelayThen(kCoffeeWait, Step::Coffee)); return;
-    case Step::Coffee:
+    steps.clear();
+    steps.push_back(Step("OnClickCharacterTut", kStartWait, characterTutorial));
+    // The drink group is no field: the scene's one is found when the drink is served.
+    steps.push_back(Step("OnClickCoffeCup", kCoffeeWait, coffeTutorial, [&engine] {
         if (MultiWaterMachine* drinks = engine.FindObjectOfType<MultiWaterMachine>()) {
             drinks->ServeFood();
         } else {
-            LOG_WARNING << "The combo tutorial found no drink station; no drink is served";
+            LOG_WARNING << "The combo tutorial finds no drink station; no drink is served";
         }
-        StartSequence(DelayThen(kBreadWait, Step::Bread));
-        return;
-    case Step::Bread:
+    }));
+    TutorialStep bread = Step("OnClickBread", kBreadWait, breadTutorial, [this] {
         if (ServePlateController* plate = breadPlate.Get()) {
             plate->ServeFood();
         }
-        StartSequence(DelayThen(kBreadJamWait, Step::BreadJam));
-        return;
-    case Step::BreadJam:
+    });
+    bread.skipped = !Require(breadPlate.Get() != nullptr, kName, "breadPlate", bread.handler);
+    steps.push_back(std::move(bread));
+    TutorialStep jam = Step("OnClickBreadJam", kBreadJamWait, jamTutorial, [this] {
         if (ServePlateController* plate = jamPlate.Get()) {
             plate->ServeFood();
         }
-        StartSequence(DelayThen(kComboWait, Step::Combo));
-        return;
-    case Step::Combo: break;
-    }
-    engine.Time().SetTimeScale(1.0f);
-    FirebaseServiceController::LogEvent(engine, kEndEvent);
-    GetObject().Destroy();
-    steps::StartGameLoop(engine);
+    });
+    jam.skipped = !Require(jamPlate.Get() != nullptr, kName, "jamPlate", jam.handler);
+    steps.push_back(std::move(jam));
+    // Logged without parameters, whether or not the combo was reached.
+    steps.push_back(Step("OnClickComboTut", kComboWait, comboTutorial,
+                         [&engine] { FirebaseServiceController::LogEvent(engine, kEndEvent); }));
 }
 
 }  // namespace game

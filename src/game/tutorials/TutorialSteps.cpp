@@ -154,6 +154,13 @@ void TutorialStepRunner::Finish()
     GetObject().Destroy();
 }
 
+void TutorialStepRunner::OnDestroy()
+{
+    if (m_shown && steps[*m_shown].freezesClock) {
+        GetEngine().Time().SetTimeScale(1.0f);
+    }
+}
+
 TutorialPanel* TutorialStepRunner::ShownPanel() const
 {
     return m_shown ? steps[*m_shown].panel.Get() : nullptr;

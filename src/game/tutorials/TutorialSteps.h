@@ -87,6 +87,8 @@ protected:
     // Fills `steps` (and `onStart`) from the controller's fields; the default keeps what is set.
     virtual void BuildSteps() {}
     void Start() override;
+    // Gone with its scene while a panel held the clock: the next scene must not open frozen.
+    void OnDestroy() override;
 
     // Steps whose required fields are missing are passed over; the log names the field once.
     static bool Require(bool present, std::string_view controller, std::string_view field, std::string_view step);

@@ -114,7 +114,7 @@ TutorialPanel* TutorialBuild::Panel(std::string_view name) const
 
 void TutorialScene::Build(engine::Scene& scene, int restaurantId, const TutorialOverlay& overlay)
 {
-    LevelScene::Build(scene, restaurantId);
+    LevelScene::Build(scene, restaurantId, overlay.standAloneLevel);
     engine::Engine& engine = scene.GetEngine();
     if (GameController* flow = FindInScene<GameController>(scene)) {
         flow->isTut = true;

@@ -58,6 +58,8 @@ struct TutorialOverlay {
     std::vector<std::pair<std::string, std::string>> fields;
     // ComboBarController.isTut: the combo bar does not count down until the combo reaches 3.
     bool holdComboBar = false;
+    // The level the scene plays when it opens without a start-up (--scene): the level it teaches.
+    int standAloneLevel = 1;
 };
 
 // Handed to a binder while a tutorial scene is built.
