@@ -40,6 +40,8 @@
 #include "game/scenes/MenuPopupTemplates.h"
 #include "game/scenes/QuestTemplates.h"
 #include "game/scenes/RewardPopupTemplates.h"
+#include "game/tutorials/TutorialPanel.h"
+#include "game/tutorials/TutorialSteps.h"
 #include "game/upgrades/EnergyPanelController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -49,6 +51,7 @@
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiTree.h"
+#include "platform/services/AnalyticsRecorder.h"
 #include "support/TempDir.h"
 
 // The player's road through the whole game as the executable runs it: the first scene, the login
@@ -243,7 +246,8 @@ public:
         return Tap(std::string(game::DetailPanelTemplates::kPlayButton));
     }
 
-    // The level flow once it plays, after the goals popup.
+    // The level flow once it plays, after the goals popup; a level tutorial on the way is followed by
+    // tapping each of its panels.
     game::GameController* PlayingLevel(double seconds = 20.0)
     {
         game::GameController* flow = nullptr;
@@ -253,8 +257,17 @@ public:
                 const game::SceneController* loader = game::SceneController::Instance(Engine());
                 return flow && flow->isPlaying && !(loader && loader->IsLoading());
             },
-            seconds);
+            seconds, [&] { TapTutorialPanel(); });
         return flow && flow->isPlaying ? flow : nullptr;
+    }
+
+    // Taps the step panel a level tutorial shows; false when none is shown.
+    bool TapTutorialPanel()
+    {
+        const auto* tutorial = Engine().FindObjectOfType<game::TutorialStepRunner>();
+        const game::TutorialPanel* panel = tutorial ? tutorial->ShownPanel() : nullptr;
+        const engine::Button* tap = panel ? panel->button.Get() : nullptr;
+        return tap && Engine().GetInput().QueueTap(tap->GetObject());
     }
 
     static constexpr double kMidMarch2027 = 1'805'112'000.0;
@@ -1018,4 +1031,72 @@ TEST_F(Journey, AWeekInTheEventIntroductionsLeadToTheEventLevelLists)
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->IsShown());
     EXPECT_NE(first->GetLevelBtn(1), nullptr);
+}
+
+// A new player's first launches: Play opens the first level's tutorial; a player who leaves in the
+// middle meets it again at the next launch, whose taps on each panel lead into play with the first dish
+// served. The first analytics user properties are set once, the tutorial's begin with every run.
+TEST_F(Journey, ANewPlayerIsTaughtTheFirstLevelByItsTutorialAndPlaysOn)
+{
+    using Kind = services::AnalyticsRecord::Kind;
+    const auto count = [](GameRun& run, Kind kind, std::string_view name) {
+        const auto* recorder = run.Engine().Service<services::AnalyticsRecorder>();
+        return recorder ? static_cast<int>(recorder->Find(kind, name).size()) : -1;
+    };
+    {
+        GameRun run(DataDir(), {"Play"});
+        ASSERT_TRUE(run.StepUntil(
+            [&] { return run.SettledIn("Restaurant1_1") && run.Engine().FindObject("CharacterTut"); }, 30.0))
+            << "scene " << run.ActiveScene();
+        EXPECT_EQ(count(run, Kind::Event, "tutorial_begin"), 1);
+        EXPECT_EQ(count(run, Kind::UserProperty, "Level"), 1);
+    }
+    GameRun run(DataDir(), {"Play"});
+    for (const char* name : {"CharacterTut", "OrderTut", "BreadTut", "BreadMachineTut", "JamTut", "SandwichJamTut"}) {
+        SCOPED_TRACE(name);
+        const game::TutorialPanel* panel = nullptr;
+        ASSERT_TRUE(run.StepUntil(
+            [&] {
+                const engine::Object* object = run.Engine().FindObject(name);
+                panel = object ? object->GetComponent<game::TutorialPanel>() : nullptr;
+                return panel && panel->button.Get();
+            },
+            15.0))
+            << "scene " << run.ActiveScene();
+        ASSERT_TRUE(run.Tap(&panel->button->GetObject()));
+    }
+    game::GameController* flow = run.PlayingLevel();
+    ASSERT_NE(flow, nullptr);
+    EXPECT_EQ(run.ActiveScene(), "Restaurant1_1");
+    EXPECT_TRUE(run.StepUntil([&] { return flow->totalGold > 0; }, 5.0)) << "the taught sandwich was not served";
+    EXPECT_EQ(count(run, Kind::Event, "tutorial_begin"), 1);
+    EXPECT_EQ(count(run, Kind::UserProperty, "Level"), 0);
+    EXPECT_EQ(count(run, Kind::Event, "tut_level_1"), 1);
+}
+
+// A save from an earlier launch that has won level 1-1: level 1-2 picked from the menu by taps opens its
+// tutorial variant, which holds the player (clock, back key) until its panels are tapped, then plays on.
+TEST_F(Journey, ASaveThatWonTheFirstLevelOpensLevelTwoWithItsTutorial)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayTheFirstLaunch());
+    GameRun run(DataDir(), {"Play"});
+    ASSERT_TRUE(run.StartLevel(1, 2));
+    game::GameController* flow = nullptr;
+    ASSERT_TRUE(run.StepUntil(
+        [&] {
+            flow = run.Engine().FindObjectOfType<game::GameController>();
+            return run.SettledIn("Restaurant1_2") && flow && run.Engine().Time().TimeScale() == 0.0f;
+        },
+        20.0))
+        << "no tutorial panel froze the level; scene " << run.ActiveScene();
+    EXPECT_TRUE(flow->isTut);
+    EXPECT_FALSE(flow->isPlaying);
+    EXPECT_FALSE(game::UIController::Instance(run.Engine())->CanBack());
+
+    game::LevelBot bot;
+    ASSERT_TRUE(run.StepUntil([&] { return flow->isPlaying; }, 60.0, [&] { bot.Update(run.Engine()); }))
+        << "the tutorial never started the level";
+    EXPECT_GE(bot.GetCounts().tutorialTaps, 1);
+    EXPECT_FALSE(flow->servedFoods.empty()) << "the tutorial served nothing";
+    EXPECT_TRUE(game::UIController::Instance(run.Engine())->CanBack());
 }

@@ -15,6 +15,9 @@
 #include "game/play/panels/PausePanelController.h"
 #include "game/play/panels/WinPanelController.h"
 #include "game/scenes/GameScenes.h"
+#include "game/tutorials/TutorialPanel.h"
+#include "game/tutorials/TutorialSteps.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/anim/Animator.h"
@@ -47,6 +50,20 @@ protected:
         return engine.FindObjectOfType<GameController>();
     }
 
+    // A scene with a level tutorial plays once its step panels have been tapped through.
+    void FollowTutorial(const GameController& flow)
+    {
+        for (int frame = 0; frame < kTutorialFrames && !flow.isPlaying; ++frame) {
+            const auto* tutorial = engine.FindObjectOfType<game::TutorialStepRunner>();
+            const game::TutorialPanel* panel = tutorial ? tutorial->ShownPanel() : nullptr;
+            if (const engine::Button* tap = panel ? panel->button.Get() : nullptr) {
+                engine.GetInput().QueueTap(tap->GetObject());
+            }
+            StepFrames(1);
+        }
+    }
+
+    static constexpr int kTutorialFrames = 60 * 30;
     tests::TempDir dataDir;
 };
 
@@ -85,6 +102,7 @@ TEST_P(LevelSceneLoads, LoadsHeadlessAndPlays)
     EXPECT_NE(engine.FindObject("PauseButton"), nullptr);
 
     StepSeconds(5.0f);
+    FollowTutorial(*flow);
     EXPECT_TRUE(flow->isPlaying);
 }
 

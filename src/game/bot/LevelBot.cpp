@@ -22,6 +22,8 @@
 #include "game/play/CustomerFactory.h"
 #include "game/play/GameController.h"
 #include "game/play/continue/BuyOrWatchAdsItemPanel.h"
+#include "game/tutorials/TutorialPanel.h"
+#include "game/tutorials/TutorialSteps.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -249,7 +251,7 @@ void LevelBot::Update(engine::Engine& engine)
     if (DeclineOffer(engine, *flow)) {
         return;
     }
-    if (TapTip(engine)) {
+    if (TapTip(engine) || FollowTutorial(engine)) {
         return;
     }
     if (!flow->isPlaying) {
@@ -275,6 +277,30 @@ bool LevelBot::TapTip(engine::Engine& engine)
         m_nextTipTap = now + kTipTapInterval;
         button->Press();
     }
+    return true;
+}
+
+bool LevelBot::FollowTutorial(engine::Engine& engine)
+{
+    const TutorialStepRunner* tutorial = engine.FindObjectOfType<TutorialStepRunner>();
+    if (!tutorial || tutorial->IsDone()) {
+        m_tutorialTapAt.reset();
+        return false;
+    }
+    const TutorialPanel* panel = tutorial->ShownPanel();
+    if (!panel) {
+        return true;
+    }
+    // The clock stands still while a panel is shown: the pace is real time.
+    const double now = engine.Time().RealTime();
+    if (m_tutorialTapAt && now < *m_tutorialTapAt + m_config.tapInterval) {
+        return true;
+    }
+    m_tutorialTapAt = now;
+    const engine::Vec2 pointer = panel->PointerScreen();
+    engine.GetInput().QueuePointerDown(pointer);
+    engine.GetInput().QueuePointerUp(pointer);
+    ++m_counts.tutorialTaps;
     return true;
 }
 

@@ -169,7 +169,7 @@ bool LevelBotRun::StartLevel(const LevelBotRequest& request, std::string& error)
                 ", not " + std::to_string(request.levelId);
         return false;
     }
-    const std::string scene = restaurant->sceneName;
+    const std::string scene = request.scene.empty() ? restaurant->sceneName : request.scene;
     if (!m_engine.Scenes().IsRegistered(scene)) {
         error = "level " + name + " plays in scene \"" + scene + "\", which is not registered";
         return false;

@@ -24,6 +24,8 @@ struct LevelBotRequest {
     // Every machine and ingredient of the restaurant at its top level before the start (a balancing
     // run's best kitchen); otherwise the kitchen is as the save holds it.
     bool upgraded = false;
+    // The scene to play the level in (a tutorial variant); empty: the restaurant's own scene.
+    std::string scene;
     // Game seconds after which a level that never shows its result is given up.
     double maxSeconds = 1800.0;
 

@@ -477,6 +477,15 @@ void GameController::ShowCheatButton()
     button->GetObject().SetActive(store && store->CheckDeviceId());
 }
 
+void GameController::OnDestroy()
+{
+    if (runsLevel && isTut && !m_loopStarted) {
+        if (UIController* panels = UIController::Instance(GetEngine())) {
+            panels->SetCanBack(true);
+        }
+    }
+}
+
 void GameController::ManualStartGameLoop()
 {
     if (UIController* panels = UIController::Instance(GetEngine())) {

@@ -198,6 +198,8 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    // A tutorial scene left before its last step gives the back key back.
+    void OnDestroy() override;
 
 private:
     // The level's rules: the record taken at start, before that the catalogue's current level.

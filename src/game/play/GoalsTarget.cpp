@@ -64,7 +64,8 @@ void ShiftByWorldUnits(engine::Object* object, float worldDx)
 void GoalsTarget::Start()
 {
     engine::Engine& engine = GetEngine();
-    if (UIController* panels = UIController::Instance(engine)) {
+    // Only a back key the popup turned off is turned on again: a scripted tutorial keeps it off.
+    if (UIController* panels = UIController::Instance(engine); panels && panels->CanBack()) {
         panels->SetCanBack(false);
         m_blocksBack = true;
     }
@@ -144,7 +145,7 @@ void GoalsTarget::OnDestroy()
 engine::Sequence GoalsTarget::CanBackBasePanel()
 {
     co_await engine::WaitRealSeconds(kLifetimeReal);
-    if (UIController* panels = UIController::Instance(GetEngine())) {
+    if (UIController* panels = UIController::Instance(GetEngine()); panels && m_blocksBack) {
         panels->SetCanBack(true);
     }
     m_blocksBack = false;

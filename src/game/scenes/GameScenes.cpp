@@ -22,6 +22,8 @@
 #include "game/scenes/kitchen/KitchenFixtureScene.h"
 #include "game/scenes/kitchen/KitchenScene.h"
 #include "game/scenes/level/LevelScene.h"
+#include "game/scenes/level/TutorialScene.h"
+#include "game/scenes/level/TutorialLevelScenes.h"
 #include "platform/engine/Engine.h"
 
 namespace game {
@@ -49,11 +51,15 @@ void RegisterScenes(engine::Engine& engine)
     scenes.Register(std::string(GuideTemplates::kPreviewScene), GuideTemplates::BuildPreview);
     // The restaurants configured with a kitchen layout, with their tutorial variants.
     LevelScene::Register(engine);
+    // The tutorial variants replace the plain variants registered with their restaurants.
+    TutorialScene::Register(engine);
     scenes.Register(std::string(AccountPopupTemplates::kLoginPreview), AccountPopupTemplates::BuildLoginPreview);
     scenes.Register(std::string(AccountPopupTemplates::kChoicePreview), AccountPopupTemplates::BuildChoicePreview);
     scenes.Register(std::string(SettingsTemplates::kPreviewScene), SettingsTemplates::BuildPreview);
     scenes.Register(std::string(DetailPanelTemplates::kKeyBoxPreviewScene), DetailPanelTemplates::BuildKeyBoxPreview);
     scenes.Register(std::string(EventSelectorTemplates::kPreviewScene), EventSelectorTemplates::BuildPreview);
+    // The first-play, combo and asparagus levels over their plain variants.
+    TutorialLevelScenes::Register(engine);
 }
 
 }  // namespace game

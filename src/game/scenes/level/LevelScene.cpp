@@ -69,6 +69,7 @@ constexpr std::string_view kTutorialVariants[] = {
 class LevelSceneSetup : public engine::Component {
 public:
     int restaurantId = 1;
+    int levelId = 1;
     engine::WeakRef<DataController> store;
     engine::WeakRef<EventDataController> events;
     engine::WeakRef<LevelDataController> catalogue;
@@ -87,7 +88,7 @@ protected:
             eventStore->LoadData();
         }
         if (LevelDataController* levels = catalogue.Get(); levels && LevelDataController::Instance(engine) == levels) {
-            levels->SetCurrentLevel(restaurantId, 1);
+            levels->SetCurrentLevel(restaurantId, levelId);
         }
     }
 };
@@ -100,7 +101,7 @@ void AddIfMissing(engine::Scene& scene, const char* name, bool present)
     }
 }
 
-void AddStandAloneServices(engine::Scene& scene, int restaurantId)
+void AddStandAloneServices(engine::Scene& scene, int restaurantId, int levelId)
 {
     engine::Engine& engine = scene.GetEngine();
     AddIfMissing<MessageManager>(scene, "MessageManager", MessageManager::Instance(engine) != nullptr);
@@ -112,13 +113,15 @@ void AddStandAloneServices(engine::Scene& scene, int restaurantId)
     if (DataController::Instance(engine) || LevelDataController::Instance(engine)) {
         return;
     }
-    LOG_INFO << "The level scene of restaurant " << restaurantId << " opens without a start-up; it plays level 1";
+    LOG_INFO << "The level scene of restaurant " << restaurantId << " opens without a start-up; it plays level "
+             << levelId;
     engine::Object* stores = scene.CreateObject("LevelStores");
     auto* catalogue = stores->AddComponent<LevelDataController>();
     auto* events = stores->AddComponent<EventDataController>();
     auto* store = stores->AddComponent<DataController>();
     auto* setup = stores->AddComponent<LevelSceneSetup>();
     setup->restaurantId = restaurantId;
+    setup->levelId = levelId;
     setup->store = store;
     setup->events = events;
     setup->catalogue = catalogue;
@@ -242,13 +245,13 @@ void LevelScene::Register(engine::Engine& engine)
     }
 }
 
-void LevelScene::Build(engine::Scene& scene, int restaurantId)
+void LevelScene::Build(engine::Scene& scene, int restaurantId, int standAloneLevel)
 {
     LevelSceneContext context{scene};
     context.restaurantId = restaurantId;
     context.isEvent = restaurantId >= EventDataController::kFirstEventChapter;
 
-    AddStandAloneServices(scene, restaurantId);
+    AddStandAloneServices(scene, restaurantId, standAloneLevel);
     KitchenScene::BuildKitchen(scene, KitchenLayout::RestaurantLayoutName(restaurantId));
     if (context.isEvent) {
         MarkKitchenAsEvent(scene);

@@ -25,8 +25,8 @@ public:
     // Registers the scene of every configured restaurant whose kitchen layout exists, with its
     // tutorial variants.
     static void Register(engine::Engine& engine);
-    // The level scene of restaurant `restaurantId`.
-    static void Build(engine::Scene& scene, int restaurantId);
+    // The level scene of restaurant `restaurantId`; opened without a start-up it plays `standAloneLevel`.
+    static void Build(engine::Scene& scene, int restaurantId, int standAloneLevel = 1);
     // Scene names of the tutorial variants of a base scene ("Restaurant1_1", ...).
     static std::vector<std::string> TutorialVariants(std::string_view baseScene);
     // Sets the flow's scene references from the components the parts built; missing ones are
