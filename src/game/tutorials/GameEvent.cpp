@@ -11,6 +11,7 @@
 #include "game/data/FirebaseServiceController.h"
 #include "game/data/JsonFields.h"
 #include "game/kitchen/Machine.h"
+#include "game/play/GameController.h"
 #include "game/tutorials/ConditionTutorialPanelController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -120,6 +121,12 @@ void GameEvent::SetCanBack(bool canBack) const
     }
 }
 
+bool GameEvent::ScriptedTutorialRunning() const
+{
+    const auto* flow = m_engine->FindObjectOfType<GameController>();
+    return flow && flow->InScriptedTutorial();
+}
+
 void GameEvent::LogNamed(std::string_view event, int parameter) const
 {
     FirebaseServiceController::LogEvent(*m_engine, event, {{std::to_string(parameter), std::int64_t{1}}});
@@ -179,6 +186,9 @@ void TimeLimitTutorial::Handle(const Message& message)
 
 void ConditionViolateTutorial::Handle(const Message& message)
 {
+    if (ScriptedTutorialRunning()) {
+        return;
+    }
     const std::int32_t* type = Item<std::int32_t>(message, 0);
     const engine::Vec3* where = Item<engine::Vec3>(message, 1);
     if (!type || !where || *type != condition) {
@@ -192,6 +202,9 @@ void ConditionViolateTutorial::Handle(const Message& message)
 
 void FoodTossTutorial::Handle(const Message& message)
 {
+    if (ScriptedTutorialRunning()) {
+        return;
+    }
     const auto* sender = Item<engine::WeakRef<engine::Component>>(message, 2);
     Machine* station = sender ? dynamic_cast<Machine*>(sender->Get()) : nullptr;
     if (!station) {
@@ -205,6 +218,9 @@ void FoodTossTutorial::Handle(const Message& message)
 
 void FoodTutorial::Handle(const Message& message)
 {
+    if (ScriptedTutorialRunning()) {
+        return;
+    }
     const std::int32_t* food = Item<std::int32_t>(message, 0);
     const engine::Vec3* where = Item<engine::Vec3>(message, 1);
     if (!food || !where || *food != foodId) {
@@ -217,6 +233,9 @@ void FoodTutorial::Handle(const Message& message)
 
 void HeartGoalTutorial::Handle(const Message& message)
 {
+    if (ScriptedTutorialRunning()) {
+        return;
+    }
     const engine::Vec3* where = Item<engine::Vec3>(message, 0);
     if (!where) {
         return;

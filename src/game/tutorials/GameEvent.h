@@ -57,6 +57,8 @@ protected:
     std::string Translate(std::string_view key) const;
     void SetCanBack(bool canBack) const;
     void LogNamed(std::string_view event, int parameter) const;
+    // While a scripted tutorial holds the level a tip would cover it: the tip waits for a later message.
+    bool ScriptedTutorialRunning() const;
 
 private:
     engine::Engine* m_engine = nullptr;
