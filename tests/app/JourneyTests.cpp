@@ -814,3 +814,30 @@ TEST_F(Journey, ANewPlayerIsTaughtTheFirstLevelByItsTutorialAndPlaysOn)
     EXPECT_EQ(count(run, Kind::UserProperty, "Level"), 0);
     EXPECT_EQ(count(run, Kind::Event, "tut_level_1"), 1);
 }
+
+// A save from an earlier launch that has won level 1-1: level 1-2 picked from the menu by taps opens its
+// tutorial variant, which holds the player (clock, back key) until its panels are tapped, then plays on.
+TEST_F(Journey, ASaveThatWonTheFirstLevelOpensLevelTwoWithItsTutorial)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayTheFirstLaunch());
+    GameRun run(DataDir(), {"Play"});
+    ASSERT_TRUE(run.StartLevel(1, 2));
+    game::GameController* flow = nullptr;
+    ASSERT_TRUE(run.StepUntil(
+        [&] {
+            flow = run.Engine().FindObjectOfType<game::GameController>();
+            return run.SettledIn("Restaurant1_2") && flow && run.Engine().Time().TimeScale() == 0.0f;
+        },
+        20.0))
+        << "no tutorial panel froze the level; scene " << run.ActiveScene();
+    EXPECT_TRUE(flow->isTut);
+    EXPECT_FALSE(flow->isPlaying);
+    EXPECT_FALSE(game::UIController::Instance(run.Engine())->CanBack());
+
+    game::LevelBot bot;
+    ASSERT_TRUE(run.StepUntil([&] { return flow->isPlaying; }, 60.0, [&] { bot.Update(run.Engine()); }))
+        << "the tutorial never started the level";
+    EXPECT_GE(bot.GetCounts().tutorialTaps, 1);
+    EXPECT_FALSE(flow->servedFoods.empty()) << "the tutorial served nothing";
+    EXPECT_TRUE(game::UIController::Instance(run.Engine())->CanBack());
+}

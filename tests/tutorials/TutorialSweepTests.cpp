@@ -9,7 +9,6 @@
 #include "app/PlatformServices.h"
 #include "game/bot/LevelBotRun.h"
 #include "game/scenes/GameScenes.h"
-#include "game/scenes/level/TutorialScene.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "support/TempDir.h"
@@ -107,15 +106,9 @@ TEST(TutorialSweep, TheBotPlaysEveryVariantThroughItsTutorialToTheResult)
     bool failed = false;
     for (std::size_t i = 0; i < kCount; ++i) {
         const Outcome& outcome = outcomes[i];
-        // Every variant plays to its result and serves on after its tutorial; the station and booster
-        // variants show their panels first (the first-play, combo and asparagus ones are checked with
-        // their tutorials).
-        bool station = false;
-        for (const auto& [name, overlay] : game::TutorialScene::Overlays()) {
-            station = station || name == kVariants[i].scene;
-        }
+        // Every variant shows its tutorial's panels, then plays to its result and serves on.
         const bool ok = (outcome.verdict == "won" || outcome.verdict == "lost") && outcome.served > 0 &&
-                        (!station || outcome.tutorialTaps > 0);
+                        outcome.tutorialTaps > 0;
         failed = failed || !ok;
         table << "\n" << (ok ? "  " : "* ") << kVariants[i].scene << "\t" << outcome.verdict << "\ttaps "
               << outcome.tutorialTaps << "\tserved " << outcome.served;

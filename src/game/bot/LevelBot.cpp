@@ -25,6 +25,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/ui/Button.h"
 
 namespace game {
 namespace {
@@ -247,7 +248,7 @@ void LevelBot::Update(engine::Engine& engine)
     if (DeclineOffer(engine, *flow)) {
         return;
     }
-    if (FollowTutorial(engine)) {
+    if (flow->isTut && !flow->isPlaying && FollowTutorial(engine)) {
         return;
     }
     if (!flow->isPlaying) {
@@ -262,26 +263,26 @@ void LevelBot::Update(engine::Engine& engine)
 
 bool LevelBot::FollowTutorial(engine::Engine& engine)
 {
-    const TutorialStepRunner* tutorial = engine.FindObjectOfType<TutorialStepRunner>();
-    if (!tutorial || tutorial->IsDone()) {
-        m_tutorialTapAt.reset();
-        return false;
-    }
-    const TutorialPanel* panel = tutorial->ShownPanel();
-    if (!panel) {
+    if (const TutorialStepRunner* tutorial = engine.FindObjectOfType<TutorialStepRunner>();
+        tutorial && !tutorial->IsDone()) {
+        const TutorialPanel* panel = tutorial->ShownPanel();
+        if (!panel) {
+            return true;
+        }
+        // The clock stands still while a panel is shown: the pace is real time.
+        const double now = engine.Time().RealTime();
+        if (m_tutorialTapAt && now < *m_tutorialTapAt + m_config.tapInterval) {
+            return true;
+        }
+        m_tutorialTapAt = now;
+        const engine::Vec2 pointer = panel->PointerScreen();
+        engine.GetInput().QueuePointerDown(pointer);
+        engine.GetInput().QueuePointerUp(pointer);
+        ++m_counts.tutorialTaps;
         return true;
     }
-    // The clock stands still while a panel is shown: the pace is real time.
-    const double now = engine.Time().RealTime();
-    if (m_tutorialTapAt && now < *m_tutorialTapAt + m_config.tapInterval) {
-        return true;
-    }
-    m_tutorialTapAt = now;
-    const engine::Vec2 pointer = panel->PointerScreen();
-    engine.GetInput().QueuePointerDown(pointer);
-    engine.GetInput().QueuePointerUp(pointer);
-    ++m_counts.tutorialTaps;
-    return true;
+    m_tutorialTapAt.reset();
+    return false;
 }
 
 bool LevelBot::DeclineOffer(engine::Engine& engine, GameController& flow)

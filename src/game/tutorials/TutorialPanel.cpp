@@ -17,9 +17,10 @@
 namespace game {
 namespace {
 
-constexpr const char* kHandGlyph = "\xF0\x9F\x91\x86";  // pointing up
-constexpr engine::Vec2 kTextPosition{0.0f, 250.0f};
-constexpr engine::Vec2 kTextSize{900.0f, 120.0f};
+constexpr const char* kHandGlyph = "\xF0\x9F\x91\x86";      // pointing up
+constexpr const char* kHandDownGlyph = "\xF0\x9F\x91\x87";  // pointing down
+constexpr engine::Vec2 kTextPosition{0.0f, 160.0f};
+constexpr engine::Vec2 kTextSize{1000.0f, 90.0f};
 constexpr engine::Vec2 kOkPosition{0.0f, -40.0f};
 constexpr engine::Vec2 kHandSize{110.0f, 110.0f};
 constexpr int kHandFontSize = 84;
@@ -41,6 +42,7 @@ TutorialPanel* TutorialPanel::Make(engine::Object& canvas, std::string name, std
     auto* panel = root->AddComponent<TutorialPanel>();
     panel->target = target;
     UiKit::MakeFill(*root, "Dim", UiKit::kBackdrop);
+    UiKit::MakeImage(*root, "TextBack", kTextPosition, kTextSize, UiKit::kBarFill)->raycastTarget = false;
     panel->text = UiKit::MakeLabel(*root, std::string(kTextName), kTextPosition, kTextSize, std::move(text),
                                    UiKit::kHeadingFontSize, UiKit::kTextLight);
     engine::Button* tap = nullptr;
@@ -99,8 +101,11 @@ void TutorialPanel::Place()
             // Below the tap area, pointing up at it; above it when the target is low on the screen.
             const float below = at.y - area->Size().y * 0.5f - kHandSize.y * 0.5f;
             const float floor = -engine::View::kReferenceHeight * 0.5f + kHandSize.y * 0.5f;
-            handRect->SetAnchoredPosition({at.x, below < floor ? at.y + area->Size().y * 0.5f + kHandSize.y * 0.5f
-                                                               : below});
+            const bool above = below < floor;
+            handRect->SetAnchoredPosition({at.x, above ? at.y + area->Size().y * 0.5f + kHandSize.y * 0.5f : below});
+            if (auto* glyph = pointer->GetComponent<engine::Text>()) {
+                glyph->text = above ? kHandDownGlyph : kHandGlyph;
+            }
         }
     }
 }
