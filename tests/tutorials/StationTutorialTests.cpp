@@ -23,6 +23,7 @@
 #include "platform/engine/Scene.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
+#include "tutorials/TutorialVariants.h"
 
 namespace {
 
@@ -456,35 +457,79 @@ INSTANTIATE_TEST_SUITE_P(Tutorials, TierWaits,
 
 // In every station and booster variant the tutorial customers are seated with their order shown
 // within a second of the start, before the first panel.
-TEST_F(StationTutorialTest, TutorialCustomersAreSeatedWithinASecondInEveryVariant)
+class VariantCustomers : public StationTutorialTest, public ::testing::WithParamInterface<tests::VariantRow> {};
+
+TEST_P(VariantCustomers, AreSeatedWithinASecond)
+{
+    const tests::VariantRow& row = GetParam();
+    ASSERT_TRUE(booted);
+    const game::TutorialOverlay* overlay = nullptr;
+    for (const auto& [scene, candidate] : game::TutorialScene::Overlays()) {
+        if (scene == row.scene) {
+            overlay = &candidate;
+        }
+    }
+    ASSERT_NE(overlay, nullptr);
+    Start(row.scene, row.chapter, row.levelId);
+    StepSeconds(0.95f);
+    int seated = 0;
+    for (const game::TutorialCustomerData& data : overlay->customers) {
+        const engine::Object* object = engine.FindObject(data.name);
+        if (data.hidden) {
+            EXPECT_EQ(object, nullptr) << data.name << " walks in before its step";
+            continue;
+        }
+        ASSERT_NE(object, nullptr) << data.name;
+        const auto* customer = object->GetComponent<game::CustomerController>();
+        EXPECT_TRUE(customer->isWaiting) << data.name;
+        EXPECT_EQ(customer->foodOrders, data.order) << data.name;
+        seated += customer->isWaiting;
+    }
+    EXPECT_GE(seated, 1);
+}
+
+// The variants this overlay table holds (the first-play, combo and asparagus scenes have their own tests).
+std::vector<tests::VariantRow> OverlayVariants()
+{
+    std::vector<tests::VariantRow> rows;
+    for (const tests::VariantRow& row : tests::kVariants) {
+        for (const auto& [scene, overlay] : game::TutorialScene::Overlays()) {
+            if (scene == row.scene) {
+                rows.push_back(row);
+            }
+        }
+    }
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorials, VariantCustomers, ::testing::ValuesIn(OverlayVariants()),
+                         [](const ::testing::TestParamInfo<tests::VariantRow>& info) {
+                             return std::string(info.param.scene);
+                         });
+
+// Quitting from the pause panel opened during a wait leaves for the menu with the clock running: the
+// tutorial's next panel must not freeze the clock while the scene changes.
+TEST_F(StationTutorialTest, QuittingDuringAWaitLeavesTheClockRunning)
 {
     ASSERT_TRUE(booted);
-    for (const auto& [scene, overlay] : game::TutorialScene::Overlays()) {
-        SCOPED_TRACE(scene);
-        const int chapter = std::stoi(scene.substr(std::string("Restaurant").size()));
-        int levelId = 1;
-        for (const TutorialRow& row : kControllerRows) {
-            if (scene == row.scene) {
-                levelId = row.levelId;
-            }
-        }
-        ASSERT_NO_FATAL_FAILURE(Start(scene, chapter, levelId));
-        StepSeconds(0.95f);
-        int seated = 0;
-        for (const game::TutorialCustomerData& data : overlay.customers) {
-            const engine::Object* object = engine.FindObject(data.name);
-            if (data.hidden) {
-                EXPECT_EQ(object, nullptr) << data.name << " walks in before its step";
-                continue;
-            }
-            ASSERT_NE(object, nullptr) << data.name;
-            const auto* customer = object->GetComponent<game::CustomerController>();
-            EXPECT_TRUE(customer->isWaiting) << data.name;
-            EXPECT_EQ(customer->foodOrders, data.order) << data.name;
-            seated += customer->isWaiting;
-        }
-        EXPECT_GE(seated, 1);
+    Start("Restaurant5_1", 5, 1);
+    ASSERT_GE(FramesUntilPanel(2.0f), 0);
+    TapPointer();
+    engine.ApplicationPause(true);
+    engine.ApplicationPause(false);
+    StepFrames(2);
+    auto* pause = engine.FindObjectOfType<game::PausePanelController>();
+    ASSERT_NE(pause, nullptr);
+    ASSERT_TRUE(pause->IsOpen());
+    pause->OnClickQuit();
+    for (int frame = 0; frame < 600 && !(engine.Scenes().ActiveScene() &&
+                                          engine.Scenes().ActiveScene()->Name() == "MainMenu");
+         ++frame) {
+        engine.Step();
     }
+    ASSERT_EQ(engine.Scenes().ActiveScene()->Name(), "MainMenu");
+    StepFrames(2);
+    EXPECT_EQ(engine.Time().TimeScale(), 1.0f);
 }
 
 }  // namespace
