@@ -25,7 +25,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
-#include "platform/engine/ui/Button.h"
 
 namespace game {
 namespace {
@@ -248,7 +247,7 @@ void LevelBot::Update(engine::Engine& engine)
     if (DeclineOffer(engine, *flow)) {
         return;
     }
-    if (flow->isTut && !flow->isPlaying && FollowTutorial(engine)) {
+    if (FollowTutorial(engine)) {
         return;
     }
     if (!flow->isPlaying) {
@@ -263,26 +262,26 @@ void LevelBot::Update(engine::Engine& engine)
 
 bool LevelBot::FollowTutorial(engine::Engine& engine)
 {
-    if (const TutorialStepRunner* tutorial = engine.FindObjectOfType<TutorialStepRunner>();
-        tutorial && !tutorial->IsDone()) {
-        const TutorialPanel* panel = tutorial->ShownPanel();
-        if (!panel) {
-            return true;
-        }
-        // The clock stands still while a panel is shown: the pace is real time.
-        const double now = engine.Time().RealTime();
-        if (m_tutorialTapAt && now < *m_tutorialTapAt + m_config.tapInterval) {
-            return true;
-        }
-        m_tutorialTapAt = now;
-        const engine::Vec2 pointer = panel->PointerScreen();
-        engine.GetInput().QueuePointerDown(pointer);
-        engine.GetInput().QueuePointerUp(pointer);
-        ++m_counts.tutorialTaps;
+    const TutorialStepRunner* tutorial = engine.FindObjectOfType<TutorialStepRunner>();
+    if (!tutorial || tutorial->IsDone()) {
+        m_tutorialTapAt.reset();
+        return false;
+    }
+    const TutorialPanel* panel = tutorial->ShownPanel();
+    if (!panel) {
         return true;
     }
-    m_tutorialTapAt.reset();
-    return false;
+    // The clock stands still while a panel is shown: the pace is real time.
+    const double now = engine.Time().RealTime();
+    if (m_tutorialTapAt && now < *m_tutorialTapAt + m_config.tapInterval) {
+        return true;
+    }
+    m_tutorialTapAt = now;
+    const engine::Vec2 pointer = panel->PointerScreen();
+    engine.GetInput().QueuePointerDown(pointer);
+    engine.GetInput().QueuePointerUp(pointer);
+    ++m_counts.tutorialTaps;
+    return true;
 }
 
 bool LevelBot::DeclineOffer(engine::Engine& engine, GameController& flow)

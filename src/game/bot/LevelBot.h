@@ -24,8 +24,8 @@ class ToppingIngredient;
 // time, in this order of preference: serve a wanted dish from a plate or a drink station, throw
 // burned food away, collect a ready station onto a free plate, move a wanted pizza into its oven, add
 // a topping that brings a plate closer to a wanted dish, put a dispenser's base on a free plate, start an
-// ingredient some order still needs. A continue offer is declined, and a level tutorial is followed:
-// the bot taps what a shown step panel points at until the tutorial starts the level.
+// ingredient some order still needs. A continue offer is declined. A scripted tutorial is followed
+// first: the bot taps what its pointer points at until the tutorial starts the level.
 //
 // It is no part of the game: nothing of the level scene knows it, it adds no objects, and it keeps
 // the kitchen it found as weak references (found again after every scene load).
@@ -45,7 +45,7 @@ public:
         int starts = 0;
         int throws = 0;
         int declines = 0;
-        // Taps on the step panels of a level tutorial.
+        // Taps on the pointer of a scripted tutorial's panels.
         int tutorialTaps = 0;
     };
 
@@ -75,8 +75,8 @@ private:
     // The level flow held, found (with its kitchen) when none is held; null outside a level.
     GameController* Track(engine::Engine& engine);
     void FindKitchen(engine::Engine& engine);
-    // True while a level tutorial holds the player: the bot taps what its shown panel points at (at
-    // most once per tap interval of real time, as the clock stands still) and does nothing else.
+    // True while a scripted tutorial runs: the bot taps what its shown panel points at, and nothing
+    // else until the tutorial has started the level.
     bool FollowTutorial(engine::Engine& engine);
     // True while a continue offer is open (the bot has pressed its close, or does now).
     bool DeclineOffer(engine::Engine& engine, GameController& flow);

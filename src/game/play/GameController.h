@@ -133,8 +133,6 @@ public:
     engine::Sequence GameEnd();
     // Tutorial scenes start the level themselves after their introduction.
     void ManualStartGameLoop();
-    // A tutorial scene whose game loop has not started yet: the tutorial holds the player and the back key.
-    bool TutorialHoldsPlayer() const { return isTut && !m_loopStarted; }
     // True once the end phase has begun; the back key and an application pause then open nothing.
     bool HasGameEnded() const { return m_gameEnded; }
 

@@ -64,7 +64,8 @@ void ShiftByWorldUnits(engine::Object* object, float worldDx)
 void GoalsTarget::Start()
 {
     engine::Engine& engine = GetEngine();
-    if (UIController* panels = UIController::Instance(engine)) {
+    // Only a back key the popup turned off is turned on again: a scripted tutorial keeps it off.
+    if (UIController* panels = UIController::Instance(engine); panels && panels->CanBack()) {
         panels->SetCanBack(false);
         m_blocksBack = true;
     }
@@ -141,23 +142,13 @@ void GoalsTarget::OnDestroy()
     }
 }
 
-// A level tutorial still running keeps the back key off until its last step.
-void GoalsTarget::ReleaseBackKeyInPlay()
-{
-    m_blocksBack = false;
-    engine::Engine& engine = GetEngine();
-    if (const GameController* flow = engine.FindObjectOfType<GameController>(); flow && flow->TutorialHoldsPlayer()) {
-        return;
-    }
-    if (UIController* panels = UIController::Instance(engine)) {
-        panels->SetCanBack(true);
-    }
-}
-
 engine::Sequence GoalsTarget::CanBackBasePanel()
 {
     co_await engine::WaitRealSeconds(kLifetimeReal);
-    ReleaseBackKeyInPlay();
+    if (UIController* panels = UIController::Instance(GetEngine()); panels && m_blocksBack) {
+        panels->SetCanBack(true);
+    }
+    m_blocksBack = false;
     GetObject().Destroy();
 }
 

@@ -50,7 +50,6 @@ public:
 
     // Waits 4.5 real seconds, allows the back key again and removes the popup.
     engine::Sequence CanBackBasePanel();
-    void ReleaseBackKeyInPlay();
     // The show: turns and flights, on the game clock (2.8 s).
     engine::Sequence ObjectAnim();
     void DestroyBlankLayer();

@@ -17,8 +17,8 @@
 #include "game/scenes/kitchen/KitchenFixtureScene.h"
 #include "game/scenes/kitchen/KitchenScene.h"
 #include "game/scenes/level/LevelScene.h"
-#include "game/scenes/level/TutorialLevelScenes.h"
 #include "game/scenes/level/TutorialScene.h"
+#include "game/scenes/level/TutorialLevelScenes.h"
 #include "platform/engine/Engine.h"
 
 namespace game {

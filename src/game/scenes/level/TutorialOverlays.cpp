@@ -330,57 +330,54 @@ TutorialOverlay Restaurant6Overlay()
 std::vector<std::pair<std::string, TutorialOverlay>> MakeOverlays()
 {
     std::vector<std::pair<std::string, TutorialOverlay>> overlays;
-    auto add = [&overlays](std::string name, TutorialOverlay overlay) {
+    // A variant opened on its own (--scene) plays the level it teaches.
+    auto add = [&overlays](std::string name, int level, TutorialOverlay overlay) {
+        overlay.standAloneLevel = level;
         overlays.emplace_back(std::move(name), std::move(overlay));
     };
     // "Restaurant1_1", "Restaurant1_2" (the combo) and "Restaurant7_3" (the asparagus) have tutorials of
     // their own.
-    add("Restaurant1_3", IceCreamUseOverlay());
-    add("Restaurant2_1", BurgerOverlay());
-    add("Restaurant2_2", YakitoriOverlay({"Seat2", {2000}, "fries", "PotatoHolder", "Fryer", "FriesPlate1"}));
-    add("Restaurant2_3", PuddingOverlay());
-    add("Restaurant3_1", IceCreamOverlay({"Seat2", {3112}, "a soft serve", "SoftServe", "SundaePlate1"}));
-    add("Restaurant3_2", MachineOverlay({"Seat2", {3233}, "a strawberry cream cake", "CakeHolder", "CakeOven1",
+    add("Restaurant1_3", 10, IceCreamUseOverlay());
+    add("Restaurant2_1", 1, BurgerOverlay());
+    add("Restaurant2_2", 5, YakitoriOverlay({"Seat2", {2000}, "fries", "PotatoHolder", "Fryer", "FriesPlate1"}));
+    add("Restaurant2_3", 25, PuddingOverlay());
+    add("Restaurant3_1", 1, IceCreamOverlay({"Seat2", {3112}, "a soft serve", "SoftServe", "SundaePlate1"}));
+    add("Restaurant3_2", 8, MachineOverlay({"Seat2", {3233}, "a strawberry cream cake", "CakeHolder", "CakeOven1",
                                          "StrawberryTopping", "DessertPlate1"}));
-    add("Restaurant3_3", MachineOverlay({"Seat2", {3300}, "a milkshake", "MilkshakeHolder", "CreamWhipper1", "",
+    add("Restaurant3_3", 30, MachineOverlay({"Seat2", {3300}, "a milkshake", "MilkshakeHolder", "CreamWhipper1", "",
                                          "DessertPlate1"}));
-    add("Restaurant4_1", MachineOverlay({"Seat2", {4181}, "sashimi with soy sauce", "FishHolder", "SashimiBoard1",
+    add("Restaurant4_1", 1, MachineOverlay({"Seat2", {4181}, "sashimi with soy sauce", "FishHolder", "SashimiBoard1",
                                          "SoyTopping", "Plate1"}));
-    add("Restaurant4_2", OrangeOverlay({"Seat2", {4000}, "a green tea", "TeaUrn", "TeaPlate1"}));
-    add("Restaurant5_1", MachineOverlay({"Seat2", {5584}, "a scone with clotted cream", "SconeHolder", "SconeOven1",
+    add("Restaurant4_2", 5, OrangeOverlay({"Seat2", {4000}, "a green tea", "TeaUrn", "TeaPlate1"}));
+    add("Restaurant5_1", 1, MachineOverlay({"Seat2", {5584}, "a scone with clotted cream", "SconeHolder", "SconeOven1",
                                          "CreamTopping", "Plate1"}));
-    add("Restaurant5_2", MachineOverlay({"Seat2", {5687}, "an almond croissant", "CroissantHolder", "CroissantOven1",
+    add("Restaurant5_2", 8, MachineOverlay({"Seat2", {5687}, "an almond croissant", "CroissantHolder", "CroissantOven1",
                                          "AlmondTopping", "Plate1"}));
-    add("Restaurant6_1", Restaurant6Overlay());
-    add("Restaurant7_1", MachineOverlay({"Seat2", {7047}, "a lobster with lemon", "LobsterHolder", "LobsterPot1",
+    add("Restaurant6_1", 1, Restaurant6Overlay());
+    add("Restaurant7_1", 1, MachineOverlay({"Seat2", {7047}, "a lobster with lemon", "LobsterHolder", "LobsterPot1",
                                          "LemonTopping", "Plate1"}));
-    add("Restaurant7_2", MachineOverlay({"Seat2", {7015}, "a lobster with butter", "LobsterHolder", "LobsterPot1",
+    add("Restaurant7_2", 5, MachineOverlay({"Seat2", {7015}, "a lobster with butter", "LobsterHolder", "LobsterPot1",
                                          "ButterTopping", "Plate1"}));
-    add("Restaurant8_1", MachineOverlay({"Seat2", {8004}, "a curry rice with egg", "RiceHolder", "CurryPot",
+    add("Restaurant8_1", 1, MachineOverlay({"Seat2", {8004}, "a curry rice with egg", "RiceHolder", "CurryPot",
                                          "EggTopping", "CurryPlate1"}));
-    add("Restaurant8_2", MachineOverlay({"Seat2", {8027}, "a curry rice with fried chicken", "RiceHolder",
+    add("Restaurant8_2", 3, MachineOverlay({"Seat2", {8027}, "a curry rice with fried chicken", "RiceHolder",
                                          "CurryPot", "ChickenTopping", "CurryPlate1"}));
-    add("Restaurant8_3", OrangeOverlay({"Seat2", {8500}, "an ice kachang", "IceShaver", "KachangPlate1"}));
-    add("Restaurant8_4",
-        FoieGrasOverlay({"Seat2", {8000}, "a curry rice", "RiceHolder", "CurryPot", "", "CurryPlate1"}));
-    add("Restaurant9_1", MachineOverlay({"Seat2", {9035}, "a stewed chicken with potatoes", "ChickenHolder",
+    add("Restaurant8_3", 10, OrangeOverlay({"Seat2", {8500}, "an ice kachang", "IceShaver", "KachangPlate1"}));
+    add("Restaurant8_4", 18, FoieGrasOverlay({"Seat2", {8000}, "a curry rice", "RiceHolder", "CurryPot", "", "CurryPlate1"}));
+    add("Restaurant9_1", 1, MachineOverlay({"Seat2", {9035}, "a stewed chicken with potatoes", "ChickenHolder",
                                          "StewPot1", "PotatoTopping", "Plate1"}));
-    add("Restaurant9_2",
-        FoieGrasOverlay({"Seat2", {9000}, "a stewed chicken", "ChickenHolder", "StewPot1", "", "Plate1"}));
-    add("Restaurant9_3", OrangeOverlay({"Seat2", {9500}, "a corn chowder", "ChowderKettle", "ChowderBowl1"}));
-    add("Restaurant10_1",
-        YakitoriOverlay({"Seat2", {10010}, "a chicken skewer", "ChickenHolder", "ChickenGrill", "ChickenPlate1"}));
-    add("Restaurant10_2", OrangeOverlay({"Seat2", {10100}, "a miso soup", "MisoPot", "Bowl1"}));
-    add("Restaurant10_3",
-        YakitoriOverlay({"Seat2", {10020}, "a leek skewer", "LeekHolder", "LeekGrill", "LeekPlate1"}));
-    add("Restaurant11_1", MachineOverlay({"Seat2", {11021}, "a lobster with butter", "LobsterHolder", "LobsterPot1",
+    add("Restaurant9_2", 5, FoieGrasOverlay({"Seat2", {9000}, "a stewed chicken", "ChickenHolder", "StewPot1", "", "Plate1"}));
+    add("Restaurant9_3", 11, OrangeOverlay({"Seat2", {9500}, "a corn chowder", "ChowderKettle", "ChowderBowl1"}));
+    add("Restaurant10_1", 1, YakitoriOverlay({"Seat2", {10010}, "a chicken skewer", "ChickenHolder", "ChickenGrill", "ChickenPlate1"}));
+    add("Restaurant10_2", 3, OrangeOverlay({"Seat2", {10100}, "a miso soup", "MisoPot", "Bowl1"}));
+    add("Restaurant10_3", 9, YakitoriOverlay({"Seat2", {10020}, "a leek skewer", "LeekHolder", "LeekGrill", "LeekPlate1"}));
+    add("Restaurant11_1", 1, MachineOverlay({"Seat2", {11021}, "a lobster with butter", "LobsterHolder", "LobsterPot1",
                                           "ButterTopping", "Plate1"}));
-    add("Restaurant11_2",
-        YakitoriOverlay({"Seat2", {11500}, "a shrimp skewer", "ShrimpHolder", "ShrimpGrill", "ShrimpPlate1"}));
-    add("Restaurant12_1", MachineOverlay({"Seat2", {12061}, "a stew chicken with carrot", "StewHolder", "StewPot1",
+    add("Restaurant11_2", 3, YakitoriOverlay({"Seat2", {11500}, "a shrimp skewer", "ShrimpHolder", "ShrimpGrill", "ShrimpPlate1"}));
+    add("Restaurant12_1", 1, MachineOverlay({"Seat2", {12061}, "a stew chicken with carrot", "StewHolder", "StewPot1",
                                           "CarrotTopping", "Plate1"}));
-    add("Restaurant12_2", OrangeOverlay({"Seat2", {12100}, "a pumpkin soup", "SoupTureen", "SoupBowl1"}));
-    add("Restaurant12_3", YakitoriOverlay({"Seat2", {12200}, "a vanilla ice cream", "IceCreamHolder",
+    add("Restaurant12_2", 5, OrangeOverlay({"Seat2", {12100}, "a pumpkin soup", "SoupTureen", "SoupBowl1"}));
+    add("Restaurant12_3", 18, YakitoriOverlay({"Seat2", {12200}, "a vanilla ice cream", "IceCreamHolder",
                                            "IceCreamMaker", "DessertCup1"}));
     return overlays;
 }
