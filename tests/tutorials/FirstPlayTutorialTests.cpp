@@ -8,6 +8,7 @@
 
 #include "game/bot/LevelBot.h"
 #include "game/core/UIController.h"
+#include "game/data/DataController.h"
 #include "game/data/LevelDataController.h"
 #include "game/kitchen/Machine.h"
 #include "game/kitchen/MachineStates.h"
@@ -52,17 +53,24 @@ protected:
         game::RegisterScenes(engine);
     }
 
-    GameController* Load(std::string_view scene, const std::vector<int>& boosters = {})
+    // `prepare` changes the progress (tier, machine levels) before the level's own load.
+    GameController* Load(std::string_view scene, const std::vector<int>& boosters = {},
+                         void (*prepare)(game::DataController&) = nullptr)
     {
         engine.Scenes().LoadScene(std::string(scene));
         StepFrames(1);
-        if (!boosters.empty()) {
+        if (!boosters.empty() || prepare) {
             // The first load brought the stores, which outlive it; the boosters are chosen before the
             // level's own load, as the level start does, so the stations see them as they start.
             game::LevelDataController* catalogue = game::LevelDataController::Instance(engine);
+            game::DataController* store = game::DataController::Instance(engine);
             EXPECT_NE(catalogue, nullptr);
+            EXPECT_NE(store, nullptr);
             if (catalogue) {
                 catalogue->items = boosters;
+            }
+            if (store && prepare) {
+                prepare(*store);
             }
             engine.Scenes().LoadScene(std::string(scene));
             StepFrames(1);
@@ -166,7 +174,16 @@ struct TutorialRow {
     const char* endEvent;
     // What the tutorial's serves earned: the combo's bonus as well.
     bool comboPaid;
+    void (*prepare)(game::DataController&) = nullptr;
 };
+
+// A harder player (work times x1.15) with the lobster pots at their top level (3 s): the asparagus
+// (4.6 s) is still steaming at the topping tap, 4.45 s after its start, and shows 0.3 s after it is done.
+void HarderPlayerWithQuickPots(game::DataController& store)
+{
+    store.gameData.SetPlayerTier(1);
+    store.SetMachineStage(710, 3, 0, false);
+}
 
 // Lobster 5 s + 0.5; the asparagus (4 s) started 6 s before the topping tap finished 2 s ago.
 const TutorialRow kTutorials[] = {
@@ -226,6 +243,19 @@ const TutorialRow kTutorials[] = {
       {"AsparagusServeTut", 0.1}},
      "",
      false},
+    {"AsparagusStillSteaming",
+     game::TutorialLevelScenes::kAsparagusScene,
+     {},
+     {{"AsparagusOrderTut", 1.0},
+      {"AsparagusMachineTut", 0.1},
+      {"LobsterHolderTut", 0.25},
+      {"LobsterMachineTut", 3.95},
+      {"LemonTut", 0.25},
+      {"AsparagusFoodTut", 0.45},
+      {"AsparagusServeTut", 0.1}},
+     "",
+     false,
+     HarderPlayerWithQuickPots},
 };
 
 class FirstPlayComboAsparagus : public FirstPlayComboAsparagusTest,
@@ -236,7 +266,7 @@ class FirstPlayComboAsparagus : public FirstPlayComboAsparagusTest,
 TEST_P(FirstPlayComboAsparagus, WalkTheirStepsOnTimeAndStartTheLevel)
 {
     const TutorialRow& row = GetParam();
-    GameController* flow = Load(row.scene, row.boosters);
+    GameController* flow = Load(row.scene, row.boosters, row.prepare);
     ASSERT_NE(flow, nullptr);
     EXPECT_TRUE(flow->isTut);
     double previous = engine.Time().Time();
@@ -278,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, FirstPlayComboAsparagus, ::testing::ValuesIn(kT
 TEST_P(FirstPlayComboAsparagus, TheLevelBotPlaysThemThrough)
 {
     const TutorialRow& row = GetParam();
-    GameController* flow = Load(row.scene, row.boosters);
+    GameController* flow = Load(row.scene, row.boosters, row.prepare);
     ASSERT_NE(flow, nullptr);
     game::LevelBot bot;
     for (int frame = 0; frame < static_cast<int>(40.0 / kFrame) && !flow->isPlaying; ++frame) {
