@@ -160,8 +160,32 @@ public:
             !Engine().GetInput().ScreenPointOf(button, buttonPoint)) {
             return;
         }
-        // Screen y grows downwards; a notch up brings earlier rows into sight.
-        Engine().GetInput().QueueScroll(listPoint, {0.0f, buttonPoint.y > listPoint.y ? -1.0f : 1.0f});
+        // The map scrolls sideways: a notch to the right brings later restaurants into sight.
+        Engine().GetInput().QueueScroll(listPoint, {buttonPoint.x > listPoint.x ? 1.0f : -1.0f, 0.0f});
+    }
+
+    // On another zone's map, by taps: the switch-zone button, then in the chooser the island in sight
+    // nearest the zone's (each tap brings an island to the middle, a tap on the middle one enters it), or
+    // the next-zone popup's Go. False when none of them is in reach.
+    bool TapTowardsZoneOf(int chapter)
+    {
+        const int zone = game::MainMenuController::ZoneOf(chapter);
+        std::vector<std::string> targets;
+        for (int step = 0; step < game::MainMenuController::kZoneCount; ++step) {
+            for (int island : {zone - step, zone + step}) {
+                if (island >= 0 && island < game::MainMenuController::kZoneCount) {
+                    targets.push_back("Island_" + std::to_string(island));
+                }
+            }
+        }
+        targets.push_back("ZoneGoButton");
+        targets.push_back("SwitchZoneButton");
+        for (const std::string& name : targets) {
+            if (engine::Object* target = Engine().FindObject(name); target && Reachable(*target)) {
+                return Engine().GetInput().QueueTap(*target);
+            }
+        }
+        return false;
     }
 
     // From the menu by taps: the restaurant's button (unless the menu opened its detail panel itself,
@@ -197,11 +221,14 @@ public:
                 Engine().GetInput().QueueTap(*tab);
             } else if (SettledIn("MainMenu") && menu && !menu->IsListLocked() && button && Reachable(*button)) {
                 Engine().GetInput().QueueTap(*button);
-            } else if (SettledIn("MainMenu") && menu && !menu->IsListLocked() && button) {
-                // Out of the list's sight: the wheel over the list brings it in, a notch a frame.
+            } else if (SettledIn("MainMenu") && menu && button) {
+                // Out of the map's sight: the wheel over the map brings it in, a notch a frame (also while
+                // the menu holds its taps).
                 ScrollListTowards(*button);
                 return;
-            } else {
+            } else if (SettledIn("MainMenu") && menu && !menu->IsListLocked() && !TapTowardsZoneOf(chapter)) {
+                return;
+            } else if (!SettledIn("MainMenu") || !menu || menu->IsListLocked()) {
                 return;
             }
             wait = static_cast<int>(1.0 / engine::Engine::kFixedStep);
@@ -310,6 +337,8 @@ protected:
             ADD_FAILURE() << "no progress store";
             return restaurants;
         }
+        // Every last key box open too.
+        store->SetKeyBoxChapter(game::StoreQueries::kLastChapter);
         for (const game::RestaurantData& restaurant : store->restaurantDatas) {
             restaurants.push_back(restaurant.id);
             for (int levelId = 1; levelId <= store->GetTotalLevelsPerRestaurant(restaurant.id); ++levelId) {
