@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "game/data/DataController.h"
+#include "game/data/RestaurantData.h"
+#include "game/kitchen/KitchenPreviewSetup.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/RestaurantMap.h"
 #include "game/menu/RestaurantUnlockPanel.h"
@@ -24,6 +27,8 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/Scene.h"
+#include "platform/services/SettingsStore.h"
 
 namespace game {
 namespace {
@@ -40,16 +45,16 @@ constexpr engine::Vec2 kZoneTitleSize{440.0f, 56.0f};
 constexpr engine::Vec2 kSwitchPosition{340.0f, 240.0f};
 constexpr engine::Vec2 kSwitchSize{190.0f, 56.0f};
 
-constexpr float kStopPitch = 250.0f;
-constexpr float kFirstStop = 190.0f;
-constexpr float kPathHigh = 70.0f;
-constexpr float kPathLow = -90.0f;
+constexpr float kStopPitch = 215.0f;
+constexpr float kFirstStop = 130.0f;
+constexpr float kPathHigh = 80.0f;
+constexpr float kPathLow = -110.0f;
 constexpr float kPlaneRoom = 300.0f;
-constexpr engine::Vec2 kStopSize{210.0f, 170.0f};
+constexpr engine::Vec2 kStopSize{196.0f, 164.0f};
 constexpr engine::Vec2 kPlateSize{96.0f, 96.0f};
 constexpr engine::Vec2 kPlatePosition{0.0f, 22.0f};
 constexpr engine::Vec2 kNamePosition{0.0f, -44.0f};
-constexpr engine::Vec2 kNameSize{200.0f, 36.0f};
+constexpr engine::Vec2 kNameSize{188.0f, 36.0f};
 constexpr engine::Vec2 kKeysPosition{0.0f, -72.0f};
 constexpr engine::Vec2 kKeysSize{200.0f, 30.0f};
 constexpr engine::Vec2 kDotSize{14.0f, 14.0f};
@@ -122,7 +127,7 @@ void BuildStop(engine::Object& content, RestaurantCollection& collection, int re
     auto* controller = stop.AddComponent<RestaurantButton>();
     controller->resIndex = restaurant;
     if (engine::Text* label = UiKit::ButtonLabel(*button)) {
-        label->fontSize = UiKit::kSmallFontSize - 4;
+        label->fontSize = UiKit::kSmallFontSize - 8;
         label->wrap = false;
         auto* rect = label->GetObject().GetComponent<engine::RectTransform>();
         rect->sizeDelta = kNameSize;
@@ -139,7 +144,7 @@ void BuildStop(engine::Object& content, RestaurantCollection& collection, int re
     auto* skeleton = picture->GetObject().AddComponent<engine::SkeletonAnimation>();
     skeleton->skeletonData.animations = {{std::string(RestaurantButton::kIdle), kIdleLength}};
     controller->skeleton = skeleton;
-    controller->resElements = {plate, picture};
+    controller->resElements = {stop.GetComponent<engine::Image>(), plate, picture};
     engine::Text* keys =
         UiKit::MakeLabel(stop, "Keys", kKeysPosition, kKeysSize, "", UiKit::kSmallFontSize - 6, UiKit::kTextLight);
     keys->raycastTarget = false;
@@ -333,7 +338,7 @@ void BuildZoneChooser(engine::Object& root)
             UiKit::MakeImage(page, "IslandPicture", kIslandPicture, kIslandPictureSize, engine::Color::White());
         picture->sprite = engine::Sprite::Emoji(kIslandPictures[zone]);
         picture->raycastTarget = false;
-        island->imageElements = {picture};
+        island->imageElements = {page.GetComponent<engine::Image>(), picture};
         Bold(UiKit::MakeLabel(page, "IslandName", kIslandName, kIslandLine, UiKit::Localize(engine, kZones[zone].nameKey),
                               UiKit::kSmallFontSize, UiKit::kTextLight))
             ->raycastTarget = false;
@@ -352,7 +357,12 @@ void BuildZoneIntroduction(engine::Object& root, int zone)
     const UiKit::Panel panel = UiKit::MakePanel(root, "ZoneIntroductionDialog", {620.0f, 220.0f}, false);
     Bold(UiKit::MakeLabel(*panel.body, "ZoneIntroductionText", {}, {580.0f, 80.0f},
                           kIslandPictures[zone] + std::string(" ") + UiKit::Localize(engine, kZones[zone].nameKey),
-                          UiKit::kHeadingFontSize));
+                          UiKit::kHeadingFontSize))
+        ->raycastTarget = false;
+    // A greeting only: the map under it keeps its taps.
+    if (auto* box = panel.body->GetComponent<engine::Image>()) {
+        box->raycastTarget = false;
+    }
 }
 
 void BuildSwitchZoneGuide(engine::Object& root)
@@ -376,7 +386,84 @@ void BuildUnlockEffect(engine::Object& root)
     image->raycastTarget = false;
 }
 
+// Wins levels restaurant by restaurant up to a key total and opens key boxes up to a restaurant, before the
+// menu builds its map; the chooser preview then presses the switch-zone button.
+class MapPreview : public engine::Component {
+public:
+    int keys = 0;
+    int keyBoxChapter = 1;
+    int zone = 0;
+    bool openChooser = false;
+
+protected:
+    void Start() override
+    {
+        engine::Engine& engine = GetEngine();
+        DataController* store = DataController::Instance(engine);
+        auto* settings = engine.Service<services::SettingsStore>();
+        if (!store || !settings) {
+            return;
+        }
+        store->LoadLocalData();
+        int left = keys;
+        for (const RestaurantData& restaurant : store->restaurantDatas) {
+            for (int level = 1; level <= store->GetTotalLevelsPerRestaurant(restaurant.id); ++level) {
+                store->SetLevelState(restaurant.id, level, left-- > 0 ? 3 : 0);
+            }
+        }
+        store->SetKeyBoxChapter(keyBoxChapter);
+        store->currentChapter = 0;
+        // The zones' greetings are not the subject.
+        std::vector<int>& tutorials = store->GetTutorialData();
+        tutorials.push_back(RestaurantCollection::kZoneOneIntroduction);
+        tutorials.push_back(RestaurantCollection::kZoneTwoIntroduction);
+        settings->SetInt(MainMenuController::ZONE_INDEX, zone);
+        if (openChooser) {
+            StartSequence(PressSwitchZone());
+        }
+    }
+
+private:
+    engine::Sequence PressSwitchZone()
+    {
+        co_await engine::WaitSeconds(1.0);
+        if (auto* menu = GetEngine().FindObjectOfType<MainMenuController>()) {
+            menu->OnClickSwitchZone();
+        }
+    }
+};
+
+struct PreviewState {
+    int keys;
+    int keyBoxChapter;
+};
+
+// Zone 0: restaurant 4 has its keys but waits for restaurant 3's last box; zone 1: 7 and 8 open; zone 2:
+// everything open, the last stop still to come.
+constexpr PreviewState kPreviewStates[] = {{50, 3}, {155, 8}, {255, 12}};
+
+void BuildPreview(engine::Scene& scene, int zone, bool chooser)
+{
+    KitchenPreviewSetup::BringStores(scene);
+    auto* preview = scene.CreateObject("MapPreview")->AddComponent<MapPreview>();
+    preview->keys = kPreviewStates[zone].keys;
+    preview->keyBoxChapter = kPreviewStates[zone].keyBoxChapter;
+    preview->zone = zone;
+    preview->openChooser = chooser;
+    MainMenuScene::Build(scene);
+}
+
 }  // namespace
+
+void RestaurantMapTemplates::BuildZonePreview(engine::Scene& scene, int zone)
+{
+    BuildPreview(scene, zone, false);
+}
+
+void RestaurantMapTemplates::BuildChooserPreview(engine::Scene& scene)
+{
+    BuildPreview(scene, 1, true);
+}
 
 void RestaurantMapTemplates::Register(engine::Engine& engine)
 {

@@ -6,6 +6,7 @@
 namespace engine {
 class Engine;
 class Object;
+class Scene;
 }  // namespace engine
 
 namespace game {
@@ -41,7 +42,14 @@ public:
     // The islands' key thresholds: the keys the zone's first restaurant needs.
     static constexpr std::array<int, 3> kIslandKeys = {0, 105, 180};
 
+    // Previews of the menu over a made-up progress, for screenshots: each zone's map and the chooser.
+    static constexpr std::array<std::string_view, 3> kZonePreviews = {"MapPreviewZone0", "MapPreviewZone1",
+                                                                      "MapPreviewZone2"};
+    static constexpr std::string_view kChooserPreview = "ZoneChooserPreview";
+
     static void Register(engine::Engine& engine);
+    static void BuildZonePreview(engine::Scene& scene, int zone);
+    static void BuildChooserPreview(engine::Scene& scene);
     // The map's place on the menu canvas, and the templates the menu's controller creates.
     static void Place(engine::Object& canvas, MainMenuController& controller);
 };
