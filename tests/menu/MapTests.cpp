@@ -11,10 +11,12 @@
 #include "game/core/UIController.h"
 #include "game/data/LevelDataController.h"
 #include "game/menu/ChallengeBoxPanelController.h"
+#include "game/menu/LevelSelectorController.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/RestaurantMap.h"
 #include "game/menu/RestaurantUnlockPanel.h"
 #include "game/menu/ZoneChooser.h"
+#include "game/scenes/DetailPanelTemplates.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/RestaurantMapTemplates.h"
 #include "game/scenes/RewardPopupTemplates.h"
@@ -222,21 +224,36 @@ TEST_F(MapTest, ASecondRestaurantTapWithinHalfASecondIsIgnored)
     EXPECT_EQ(store->currentChapter, 2);
 }
 
-TEST_F(MapTest, FindOnTheUnlockPopupLeavesTheStackAndOpensTheNewestRestaurantAtItsBox)
+TEST_F(MapTest, FindOnTheUnlockPopupLeavesTheStackAndOpensTheNewestOpenRestaurant)
 {
-    SetKeys(25);
-    store->SetKeyBoxChapter(2);
-    LoadMenu();
-    ASSERT_TRUE(Tap("RestaurantButton_3"));
-    StepSeconds(0.6f);
-    ASSERT_TRUE(Tap(RestaurantMapTemplates::kUnlockFindButton));
-    StepSeconds(0.6f);
-    EXPECT_EQ(UnlockPopup(), nullptr);
-    EXPECT_EQ(store->currentChapter, 2);
-    EXPECT_TRUE(Panel()->IsShown());
-    // Only the detail panel is on the stack: the popup's entry went with it.
-    EXPECT_EQ(game::UIController::Instance(engine)->Stack(),
-              std::vector<game::UIType>{game::UIType::SelectLevelPanel});
+    struct FindCase {
+        const char* name;
+        int keys;
+        int keyBoxChapter;
+        int opened;
+    };
+    const FindCase cases[] = {
+        {"keys in for restaurant 3, its way shut by restaurant 2's box", 25, 2, 2},
+        {"keys in for restaurant 4 too: still restaurant 2, the one open", 45, 2, 2},
+        {"keys short for restaurant 4, boxes open further", 25, 5, 3},
+    };
+    for (const FindCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        SetKeys(row.keys);
+        store->SetKeyBoxChapter(row.keyBoxChapter);
+        store->currentChapter = 0;
+        LoadMenu();
+        ASSERT_TRUE(Tap("RestaurantButton_4"));
+        StepSeconds(0.6f);
+        ASSERT_TRUE(Tap(RestaurantMapTemplates::kUnlockFindButton));
+        StepSeconds(0.6f);
+        EXPECT_EQ(UnlockPopup(), nullptr);
+        EXPECT_EQ(store->currentChapter, row.opened);
+        EXPECT_TRUE(Panel()->IsShown());
+        // Only the detail panel is on the stack: the popup's entry went with it.
+        EXPECT_EQ(game::UIController::Instance(engine)->Stack(),
+                  std::vector<game::UIType>{game::UIType::SelectLevelPanel});
+    }
 }
 
 TEST_F(MapTest, ARestaurantPastThePictureTableShowsNoPictureAndAnUnconfiguredOneIsComingSoon)
@@ -389,12 +406,23 @@ TEST_F(MapTest, TheChooserSnapsToTheNearestIslandAndItsBackKeyReloadsTheMenuWith
 
 TEST_F(MapTest, TheLastKeyBoxPaysTheNewRestaurantWithItsMarkAndRevealsTheNext)
 {
-    SetKeys(25);
-    store->SetKeyBoxChapter(3);
-    MainMenuController& menu = LoadMenu();
-    store->currentChapter = 2;
+    // Every level of restaurant 2 won: its last box is full, and the keys are in for restaurant 3.
+    SetKeys(3 + kLevelsPerRestaurant);
+    store->SetKeyBoxChapter(2);
+    LoadMenu();
     const int rubies = store->Ruby();
-    menu.UnlockResAndCollectReward();
+    ASSERT_TRUE(Tap("RestaurantButton_2"));
+    StepSeconds(0.5f);
+    auto* levels = engine.FindObjectOfType<game::LevelSelectorController>();
+    ASSERT_NE(levels, nullptr);
+    levels->FocusBoxKey();
+    for (int frame = 0; frame < 600 && levels->isScrollDirty; ++frame) {
+        StepFrames(1);
+    }
+    ASSERT_TRUE(Tap(game::DetailPanelTemplates::kKeyBox));
+    StepSeconds(1.0f);
+    EXPECT_EQ(store->KeyBoxChapter(), 3);
+    EXPECT_FALSE(Panel()->IsShown());
     // The box shows after 1.2 s; taps reach it once the unlock's input block has gone.
     StepSeconds(static_cast<float>(MainMenuController::kUnlockBlockSeconds) + 0.1f);
     auto* box = engine.FindObjectOfType<game::ChallengeBoxPanelController>();

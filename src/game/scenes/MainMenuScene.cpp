@@ -167,6 +167,12 @@ void MainMenuScene::Build(engine::Scene& scene)
         controller->detailPanel = panel;
         if (LevelSelectorController* levels = panel->levelSelectorController.Get()) {
             helper->actions.play = [levels] { levels->OnClickPlay(); };
+            // The last key box of a restaurant opens the next one on the map.
+            levels->unlockRestaurant = [menu = engine::WeakRef<MainMenuController>(controller)] {
+                if (MainMenuController* owner = menu.Get()) {
+                    owner->UnlockResAndCollectReward();
+                }
+            };
         }
         helper->actions.machineUpgrade = [panel] { panel->OnClickMachineUpgrade(); };
         helper->actions.ingredientUpgrade = [panel] { panel->OnClickIngredientUpgrade(); };
