@@ -423,6 +423,12 @@ TEST_F(MapTest, TheLastKeyBoxPaysTheNewRestaurantWithItsMarkAndRevealsTheNext)
     StepSeconds(1.0f);
     EXPECT_EQ(store->KeyBoxChapter(), 3);
     EXPECT_FALSE(Panel()->IsShown());
+    // Reported under the restaurant's name made fit for an analytics parameter.
+    const std::vector<services::AnalyticsRecord> unlocks =
+        BackEnd().Recorder().Find(services::AnalyticsRecord::Kind::Event, "unlock_restaurant");
+    ASSERT_EQ(unlocks.size(), 1u);
+    EXPECT_EQ(unlocks[0].parameters,
+              (std::vector<services::AnalyticsParameter>{{"Place_2", std::int64_t{2}}}));
     // The box shows after 1.2 s; taps reach it once the unlock's input block has gone.
     StepSeconds(static_cast<float>(MainMenuController::kUnlockBlockSeconds) + 0.1f);
     auto* box = engine.FindObjectOfType<game::ChallengeBoxPanelController>();
