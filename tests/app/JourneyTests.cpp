@@ -40,6 +40,13 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiTree.h"
 #include "support/TempDir.h"
+#include "game/menu/ChallengeBoxPanelController.h"
+#include "game/menu/EventLevelSelectorController.h"
+#include "game/menu/KeyBoxBtnController.h"
+#include "game/scenes/BoosterTemplates.h"
+#include "game/scenes/EventSelectorTemplates.h"
+#include "game/scenes/MenuPopupTemplates.h"
+#include "game/scenes/RewardPopupTemplates.h"
 
 // The player's road through the whole game as the executable runs it: the first scene, the login
 // screen, the menu and the levels, driven by taps, over one data folder kept from launch to launch.
@@ -855,4 +862,138 @@ TEST_F(Journey, ARestaurantWhoseKeysAreInWaitsForTheLastKeyBoxAndFindLeadsToIt)
     run.StepSeconds(1.0);
     EXPECT_TRUE(run.SettledIn("MainMenu")) << "the locked zone is not entered";
     EXPECT_NE(run.Engine().FindObject("RestaurantButton_1"), nullptr);
+}
+
+// A returning player wins the level that holds the last key of the first five: back in the menu the key
+// flies into the box, the box opened by a tap shows the next five levels and its challenge box pays.
+TEST_F(Journey, TheKeyWonLastFliesIntoTheBoxAndTheOpenedBoxRevealsTheNextLevels)
+{
+    {
+        // An earlier launch left every key of 1-1 to 1-5 won but that of 1-4.
+        GameRun first(DataDir(), {"Play"});
+        ASSERT_NE(first.PlayingLevel(), nullptr);
+        game::DataController* store = game::DataController::Instance(first.Engine());
+        game::LevelDataController* catalogue = game::LevelDataController::Instance(first.Engine());
+        ASSERT_TRUE(store && catalogue);
+        for (int level : {1, 2, 3, 5}) {
+            store->SetLevelState(1, level, std::max(1, catalogue->GetLevelData(1, level).key));
+        }
+        store->SaveData(false);
+    }
+    GameRun run(DataDir(), {"Play"});
+    ASSERT_TRUE(run.StartLevel(1, 4));
+    ASSERT_NE(run.PlayingLevel(), nullptr);
+    game::LevelBot bot;
+    game::WinPanelController* win = nullptr;
+    ASSERT_TRUE(run.StepUntil(
+        [&] {
+            win = run.Engine().FindObjectOfType<game::WinPanelController>();
+            const engine::Button* next = win ? win->continueBtn.Get() : nullptr;
+            return win && win->IsOpen() && next && next->GetObject().ActiveInHierarchy();
+        },
+        300.0, [&] { bot.Update(run.Engine()); }));
+    ASSERT_TRUE(run.Tap(&win->continueBtn->GetObject()));
+    game::DataController* store = game::DataController::Instance(run.Engine());
+    ASSERT_NE(store, nullptr);
+
+    // Whatever the menu opens first is answered as a player would, then the restaurant's levels.
+    game::KeyBoxBtnController* box = nullptr;
+    int wait = 0;
+    ASSERT_TRUE(run.StepUntil(
+        [&] {
+            const auto* tab = run.Engine().FindObjectOfType<game::LevelSelectorController>();
+            box = tab ? tab->KeyBox() : nullptr;
+            return box && !box->isCollectingKey && box->CountText() == "5/5" && !tab->isScrollDirty;
+        },
+        30.0, [&] {
+            if (wait > 0 || !run.SettledIn("MainMenu")) {
+                --wait;
+                return;
+            }
+            for (const std::string_view name : {game::MenuPopupTemplates::kClaimButton,
+                                                game::BoosterTemplates::kUnlockContinue}) {
+                if (engine::Object* button = run.Engine().FindObject(name); button && run.Reachable(*button)) {
+                    run.Engine().GetInput().QueueTap(*button);
+                    wait = static_cast<int>(1.0 / engine::Engine::kFixedStep);
+                    return;
+                }
+            }
+            const auto* menu = run.Engine().FindObjectOfType<game::MainMenuController>();
+            engine::Object* restaurant = run.Engine().FindObject("RestaurantButton_1");
+            if (menu && !menu->IsListLocked() && restaurant && run.Reachable(*restaurant)) {
+                run.Engine().GetInput().QueueTap(*restaurant);
+                wait = static_cast<int>(1.0 / engine::Engine::kFixedStep);
+            }
+        }));
+    EXPECT_FALSE(game::LevelDataController::Instance(run.Engine())->lastestPassedLevel.has_value());
+    const int rubies = store->Ruby();
+    ASSERT_TRUE(run.Reachable(box->GetObject()));
+    ASSERT_TRUE(run.Tap(&box->GetObject()));
+
+    engine::Object* surprise = nullptr;
+    ASSERT_TRUE(run.StepUntil(
+        [&] {
+            surprise = run.Engine().FindObject(game::RewardPopupTemplates::kChallengeBoxButton);
+            return surprise && run.Reachable(*surprise);
+        },
+        5.0));
+    const auto* tab = run.Engine().FindObjectOfType<game::LevelSelectorController>();
+    EXPECT_NE(tab->GetLevelBtn(1, 10), nullptr);
+    ASSERT_TRUE(run.Tap(surprise));
+    engine::Object* claim = nullptr;
+    ASSERT_TRUE(run.StepUntil(
+        [&] {
+            for (const std::string_view name :
+                 {game::RewardPopupTemplates::kClaimButton, game::RewardPopupTemplates::kClaim1Button}) {
+                if (engine::Object* button = run.Engine().FindObject(name); button && run.Reachable(*button)) {
+                    claim = button;
+                }
+            }
+            return claim != nullptr;
+        },
+        5.0));
+    ASSERT_TRUE(run.Tap(claim));
+    run.StepSeconds(3.0);
+    EXPECT_EQ(store->Ruby(), rubies + 10);
+}
+
+// A player a week into the game comes back: both event introductions open; Play on the one on top opens
+// that event's level list, and the other event's button opens its own.
+TEST_F(Journey, AWeekInTheEventIntroductionsLeadToTheEventLevelLists)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayTheFirstLaunch());
+    GameRun run(DataDir(), {"Play"}, std::nullopt, GameRun::kMidMarch2027 + 8 * 86400.0);
+    engine::Object* play = nullptr;
+    ASSERT_TRUE(run.StepUntil(
+        [&] {
+            for (game::EventRewardIntroController* intro :
+                 run.Engine().FindObjectsOfType<game::EventRewardIntroController>()) {
+                if (intro->eventId == 52) {
+                    play = intro->GetObject().FindDeep(game::EventSelectorTemplates::kIntroPlay);
+                }
+            }
+            return run.SettledIn("MainMenu") && play && run.Reachable(*play);
+        },
+        20.0));
+    EXPECT_EQ(run.Engine().FindObjectsOfType<game::EventRewardIntroController>().size(), 2u);
+    ASSERT_TRUE(run.Tap(play));
+    run.StepSeconds(0.5);
+    auto* second = game::EventLevelSelectorController::Find(run.Engine(), 52);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->IsShown());
+    ASSERT_TRUE(run.Tap(std::string(game::EventSelectorTemplates::kIntroClose)));
+    run.StepSeconds(0.5);
+    ASSERT_TRUE(run.Tap(std::string(game::EventSelectorTemplates::kCloseButton)));
+    run.StepSeconds(0.5);
+    EXPECT_FALSE(second->IsShown());
+
+    engine::Object* button = run.Engine().FindObject("EventButton_51");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(run.Reachable(*button));
+    ASSERT_TRUE(run.Tap(button));
+    run.StepSeconds(0.5);
+    auto* first = game::EventLevelSelectorController::Find(run.Engine(), 51);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->IsShown());
+    EXPECT_NE(first->GetLevelBtn(1), nullptr);
 }

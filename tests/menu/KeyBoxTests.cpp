@@ -162,6 +162,8 @@ TEST_F(KeyBoxTest, TheKeyJustWonFliesFromItsLevelIntoTheBoxAndTheCountRisesOnArr
     OpenTab(kChapter, 7);
     KeyBoxBtnController* box = Box();
     ASSERT_NE(box, nullptr);
+    // The key on its way is not counted before it lands.
+    EXPECT_EQ(box->CountText(), "6/10");
     StepSeconds(0.3f);
     EXPECT_EQ(box->CountText(), "6/10");
     ASSERT_NE(box->GetObject().Parent()->Find(KeyBoxBtnController::kFlyingKeyName), nullptr);

@@ -1,5 +1,6 @@
 #include "game/data/EventDataController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -69,12 +70,13 @@ void EventDataController::Start()
     dataPath = m_saveFile.Path();
 
     // The settings store keeps stamps in single precision, so the week is judged in it too.
+    // Each event runs its own week: a new week of one leaves the other's progress alone.
     const auto now = static_cast<float>(Now());
     if (AdvanceStamp(EVENT_TIME_STAMP, now)) {
-        ResetData();
+        ResetEvent(kFirstEventChapter);
     }
     if (AdvanceStamp(EVENT_TIME_STAMP_2, now)) {
-        ResetData();
+        ResetEvent(kSecondEventChapter);
     }
     GetObject().DontDestroyOnLoad();
 }
@@ -110,6 +112,41 @@ void EventDataController::ResetData()
         settings->SetInt(RewardKey(kSecondEventChapter), -1);
     }
     gameData = BuildNewRecord();
+    SaveData();
+}
+
+void EventDataController::ResetEvent(int chapter)
+{
+    if (auto* settings = GetEngine().Service<services::SettingsStore>()) {
+        settings->SetInt(RewardKey(chapter), -1);
+    }
+    if (!gameData.IsLoadedOrMade()) {
+        // The other event's progress is in the file: read it before writing the record back.
+        LoadData();
+    }
+    const GameData fresh = BuildNewRecord();
+    const RestaurantData* restaurant = GetRestaurantById(chapter);
+    auto ofEvent = [&](const auto& state) {
+        if (!restaurant) {
+            return false;
+        }
+        return restaurant->IsMachineId(state.id) ||
+               std::any_of(restaurant->ingredients.begin(), restaurant->ingredients.end(),
+                           [&](const IngredientData& ingredient) { return ingredient.id == state.id; });
+    };
+    auto replace = [&](auto& states, const auto& freshStates, auto belongs) {
+        std::erase_if(states, belongs);
+        for (const auto& state : freshStates) {
+            if (belongs(state)) {
+                states.push_back(state);
+            }
+        }
+    };
+    replace(gameData.levelStates, fresh.levelStates, [chapter](const LevelState& state) {
+        return state.chapterId == chapter;
+    });
+    replace(gameData.machineStates, fresh.machineStates, ofEvent);
+    replace(gameData.ingredientStates, fresh.ingredientStates, ofEvent);
     SaveData();
 }
 

@@ -52,6 +52,9 @@ public:
     void LoadData();
     // Both reward progress values back to -1 and a new event record, written at once.
     void ResetData();
+    // A new week of one event: its reward progress back to -1 and its level, machine and ingredient
+    // states new; the other event keeps its progress. Written at once; a record not read yet is read first.
+    void ResetEvent(int chapter);
     // Writes "event_data.dat"; no SaveTime, no cloud push. False when the write failed.
     bool SaveData();
 

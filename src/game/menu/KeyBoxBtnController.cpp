@@ -69,7 +69,12 @@ void KeyBoxBtnController::Start()
         // This segment's box was opened: the box waits for the next one's keys.
         totalLevels = std::max(0, ends[std::min(segment + 1, ends.size() - 1)]);
     }
-    ShowCount(totalKeys);
+    // The key still to fly in is not counted yet.
+    const LevelDataController* catalogue = LevelDataController::Instance(engine);
+    const std::optional<LevelData> passed = catalogue ? catalogue->lastestPassedLevel : std::nullopt;
+    const bool pending = passed && passed->chapter == chapter &&
+                         passed->IsJustGrantKey(store->GetLevelState(passed->chapter, passed->id));
+    ShowCount(pending ? totalKeys - 1 : totalKeys);
     StartSequence(CollectKey());
 }
 

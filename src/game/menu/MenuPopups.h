@@ -46,6 +46,8 @@ public:
     // The booster unlock popup on the menu's overlay.
     bool TryOpenBoosterUnlock(int boosterId) override;
     bool TryOpenNoAdsOffer() override;
+    // The event restaurant's introduction on the menu's overlay, once per cycle.
+    bool TryOpenEventIntroduction(int eventIndex) override;
     // With the token kept from the last login, when there is one.
     void PassiveSocialLogin() override;
 

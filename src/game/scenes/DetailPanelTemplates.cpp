@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/data/DataController.h"
+#include "game/data/LevelDataController.h"
 #include "game/kitchen/KitchenPreviewSetup.h"
 #include "game/menu/ItemBtnController.h"
 #include "game/menu/KeyBoxBtnController.h"
@@ -586,7 +587,55 @@ private:
     }
 };
 
+// Restaurant 1's levels tab just after the win that granted the last key of its first segment: the key
+// flies in and the box is tapped open.
+class KeyBoxPreview : public engine::Component {
+public:
+    static constexpr double kOpenDelay = 1.0;
+    static constexpr double kTapDelay = 3.2;
+    static constexpr int kChapter = 1;
+
+protected:
+    void Start() override { StartSequence(Open()); }
+
+private:
+    engine::Sequence Open()
+    {
+        co_await engine::WaitRealSeconds(kOpenDelay);
+        engine::Engine& engine = GetEngine();
+        DataController* store = DataController::Instance(engine);
+        LevelDataController* catalogue = LevelDataController::Instance(engine);
+        auto* panel = engine.FindObjectOfType<DetailPanelController>(true);
+        if (!store || !catalogue || !panel) {
+            co_return;
+        }
+        const std::vector<int> ends = store->GetLevelProgressUnlock(kChapter);
+        const int last = ends.empty() ? 1 : ends.front();
+        for (int level = 1; level <= last; ++level) {
+            const int key = catalogue->GetLevelData(kChapter, level).key;
+            if (store->GetLevelState(kChapter, level) < key) {
+                store->SetLevelState(kChapter, level, key);
+            }
+        }
+        catalogue->lastestPassedLevel = catalogue->GetLevelData(kChapter, last);
+        store->currentChapter = kChapter;
+        panel->OpenDetailPanel(DetailPanelController::kLevelsTab);
+        co_await engine::WaitSeconds(kTapDelay);
+        LevelSelectorController* tab = panel->levelSelectorController.Get();
+        if (KeyBoxBtnController* box = tab ? tab->KeyBox() : nullptr) {
+            box->OnClickBox();
+        }
+    }
+};
+
 }  // namespace
+
+void DetailPanelTemplates::BuildKeyBoxPreview(engine::Scene& scene)
+{
+    KitchenPreviewSetup::BringStores(scene);
+    MainMenuScene::Build(scene);
+    scene.CreateObject(std::string(kKeyBoxPreviewScene))->AddComponent<KeyBoxPreview>();
+}
 
 void DetailPanelTemplates::BuildUpgradePreview(engine::Scene& scene)
 {

@@ -36,6 +36,7 @@ public:
     static constexpr std::string_view kPreviewScene = "LevelsTabPreview";
     static constexpr std::string_view kUpgradePreviewScene = "UpgradeTabPreview";
     static constexpr std::string_view kBoxPreviewScene = "DeliveredBoxPreview";
+    static constexpr std::string_view kKeyBoxPreviewScene = "KeyBoxPreview";
 
     static void Register(engine::Engine& engine);
     // Builds the hidden panel under `canvas`; popups it opens go under `popupParent`.
@@ -48,6 +49,9 @@ public:
     // same delivery finished, claimed and its box tapped open. Meant for a throwaway data folder.
     static void BuildUpgradePreview(engine::Scene& scene);
     static void BuildBoxPreview(engine::Scene& scene);
+    // The menu with restaurant 1's levels tab open just after the win that granted the last key of its first
+    // segment: the key flies in and the box is tapped open. Meant for a throwaway data folder.
+    static void BuildKeyBoxPreview(engine::Scene& scene);
 };
 
 }  // namespace game

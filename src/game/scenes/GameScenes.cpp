@@ -4,6 +4,7 @@
 
 #include "game/scenes/EnergyTemplates.h"
 #include "game/scenes/DetailPanelTemplates.h"
+#include "game/scenes/EventSelectorTemplates.h"
 #include "game/scenes/AccountPopupTemplates.h"
 #include "game/scenes/FirstScene.h"
 #include "game/scenes/LoadingScene.h"
@@ -49,6 +50,8 @@ void RegisterScenes(engine::Engine& engine)
     LevelScene::Register(engine);
     scenes.Register(std::string(AccountPopupTemplates::kLoginPreview), AccountPopupTemplates::BuildLoginPreview);
     scenes.Register(std::string(AccountPopupTemplates::kChoicePreview), AccountPopupTemplates::BuildChoicePreview);
+    scenes.Register(std::string(DetailPanelTemplates::kKeyBoxPreviewScene), DetailPanelTemplates::BuildKeyBoxPreview);
+    scenes.Register(std::string(EventSelectorTemplates::kPreviewScene), EventSelectorTemplates::BuildPreview);
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game/upgrades/DetailPanelController.h"
 #include "game/scenes/ItemMessagePanelTemplate.h"
 #include "game/scenes/DetailPanelTemplates.h"
+#include "game/scenes/EventSelectorTemplates.h"
 #include "game/scenes/MenuPopupTemplates.h"
 #include "game/scenes/OfferPopupTemplates.h"
 #include "game/scenes/OrvoAdsTemplates.h"
@@ -181,6 +182,7 @@ void MainMenuScene::Build(engine::Scene& scene)
         };
     }
     RewardPopupTemplates::Place(*overlay);
+    EventSelectorTemplates::Place(*canvas, *overlay);
     OfferPopupTemplates::Build(*overlay, offerButtons);
     ShopController* shop = ShopTemplates::Place(*overlay);
     engine::Button* shopButton = UiKit::MakeButton(*canvas->Find("HudBar"), std::string(kShopButton),

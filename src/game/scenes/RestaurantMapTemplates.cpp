@@ -37,11 +37,12 @@ namespace {
 // inside the offer columns (x=±515).
 constexpr engine::Vec2 kMapPosition{0.0f, 0.0f};
 constexpr engine::Vec2 kMapSize{880.0f, 540.0f};
-constexpr engine::Vec2 kViewPosition{0.0f, -30.0f};
-constexpr engine::Vec2 kViewSize{880.0f, 470.0f};
+// Under the row of the weekly event buttons (y=170).
+constexpr engine::Vec2 kViewPosition{0.0f, -66.0f};
+constexpr engine::Vec2 kViewSize{880.0f, 392.0f};
 constexpr engine::Vec2 kZoneTitlePosition{0.0f, 240.0f};
 constexpr engine::Vec2 kZoneTitleSize{440.0f, 56.0f};
-// Top right; the top left stays free for the weekly event buttons.
+// Top right, over the row of the weekly event buttons.
 constexpr engine::Vec2 kSwitchPosition{340.0f, 240.0f};
 constexpr engine::Vec2 kSwitchSize{190.0f, 56.0f};
 
@@ -212,7 +213,7 @@ void BuildZoneMap(engine::Object& root, int zoneIndex)
         BuildStop(path, *collection, zone.restaurants[static_cast<std::size_t>(index)], stopAt(index));
     }
     // Clouds over the stops, drifting left and coming back at the right end.
-    const float cloudY[] = {185.0f, 150.0f, 195.0f};
+    const float cloudY[] = {150.0f, 120.0f, 160.0f};
     for (int index = 0; index < 3; ++index) {
         engine::Image* cloud = UiKit::MakeImage(path, "Cloud", {-width * 0.5f + width * (0.2f + 0.3f * index), cloudY[index]},
                                                 kCloudSize, engine::Color::White());
