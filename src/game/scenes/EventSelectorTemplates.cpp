@@ -34,9 +34,10 @@ constexpr engine::Vec2 kListSize{640.0f, 460.0f};
 constexpr engine::Vec2 kDetailPosition{335.0f, -40.0f};
 constexpr engine::Vec2 kLevelButtonSize{170.0f, 170.0f};
 constexpr float kSlotSpacing = 200.0f;
-constexpr engine::Vec2 kEventButtonSize{210.0f, 150.0f};
-constexpr float kEventButtonX = -520.0f;
-constexpr std::array<float, 2> kEventButtonY = {130.0f, -60.0f};
+// One line each, in the row over the restaurant map, left of the zone's title band.
+constexpr engine::Vec2 kEventButtonSize{250.0f, 60.0f};
+constexpr std::array<float, 2> kEventButtonX = {-305.0f, -35.0f};
+constexpr float kEventButtonY = 170.0f;
 constexpr engine::Vec2 kIntroSize{760.0f, 470.0f};
 constexpr engine::Vec2 kCardSize{190.0f, 170.0f};
 constexpr std::array<float, 6> kCardX = {0.0f, -115.0f, 115.0f, -220.0f, 0.0f, 220.0f};
@@ -296,14 +297,18 @@ EventButtonsController* EventSelectorTemplates::Place(engine::Object& canvas, en
         const int chapter = kEvents[index];
         engine::Button* button = UiKit::MakeButton(
             *holder, std::string(EventButtonsController::kButtonPrefix) + std::to_string(chapter),
-            {kEventButtonX, kEventButtonY[index]}, kEventButtonSize,
+            {kEventButtonX[index], kEventButtonY}, kEventButtonSize,
             std::string(kEventGlyphs[index]) + " " + UiKit::Localize(engine, "event_button"), kEventFill, kEventOutline);
         if (engine::Text* label = UiKit::ButtonLabel(*button)) {
-            label->GetObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition({0.0f, 25.0f});
-            label->fontSize = UiKit::kSmallFontSize;
+            auto* rect = label->GetObject().GetComponent<engine::RectTransform>();
+            rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+            rect->sizeDelta = {130.0f, 50.0f};
+            rect->SetAnchoredPosition({-55.0f, 0.0f});
+            label->fontSize = UiKit::kSmallFontSize - 4;
+            label->wrap = false;
         }
         engine::Text* countdown = UiKit::MakeLabel(button->GetObject(), std::string(kCountdownPrefix) + std::to_string(chapter),
-                                                   {0.0f, -35.0f}, {200.0f, 44.0f}, "", UiKit::kBodyFontSize,
+                                                   {62.0f, 0.0f}, {120.0f, 44.0f}, "", UiKit::kSmallFontSize,
                                                    UiKit::kTextLight);
         countdown->bold = true;
         countdown->raycastTarget = false;

@@ -13,6 +13,7 @@
 #include "game/scenes/RetentionTemplates.h"
 #include "game/scenes/QuestTemplates.h"
 #include "game/scenes/OfferPreviewScene.h"
+#include "game/scenes/RestaurantMapTemplates.h"
 #include "game/scenes/IceCreamTemplates.h"
 #include "game/scenes/TipTemplates.h"
 #include "game/scenes/GuideTemplates.h"
@@ -46,6 +47,11 @@ void RegisterScenes(engine::Engine& engine)
     scenes.Register(std::string(QuestTemplates::kPreviewScene), QuestTemplates::BuildPreview);
     scenes.Register(std::string(OfferPreviewScene::kName), OfferPreviewScene::Build);
     scenes.Register(std::string(OrvoAdsTemplates::kPreviewScene), OrvoAdsTemplates::BuildPreview);
+    for (int zone = 0; zone < 3; ++zone) {
+        scenes.Register(std::string(RestaurantMapTemplates::kZonePreviews[static_cast<std::size_t>(zone)]),
+                        [zone](engine::Scene& scene) { RestaurantMapTemplates::BuildZonePreview(scene, zone); });
+    }
+    scenes.Register(std::string(RestaurantMapTemplates::kChooserPreview), RestaurantMapTemplates::BuildChooserPreview);
     scenes.Register(std::string(IceCreamTemplates::kPreviewScene), IceCreamTemplates::BuildPreview);
     scenes.Register(std::string(TipTemplates::kPreviewScene), TipTemplates::BuildPreview);
     scenes.Register(std::string(GuideTemplates::kPreviewScene), GuideTemplates::BuildPreview);
