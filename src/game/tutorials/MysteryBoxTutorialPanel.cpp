@@ -232,7 +232,7 @@ void IceCreamClaimTutorial::OnClickTut5()
     }
     const DataController* store = DataController::Instance(engine);
     if (auto* menu = engine.FindObjectOfType<MainMenuController>(); menu && store) {
-        menu->OnClickRestaurant(store->currentChapter);
+        menu->OnSelectRestaurant(store->currentChapter);
     }
 }
 
@@ -248,7 +248,7 @@ bool SceneMenuPopups::TryOpenFirstRestaurantGuide()
     return PointerGuide::Spawn(m_engine, kPointerTemplate, target, [running] {
         FirebaseServiceController::LogEvent(*running, "tut_res1_click");
         if (auto* menu = running->FindObjectOfType<MainMenuController>()) {
-            menu->OnClickRestaurant(1);
+            menu->OnSelectRestaurant(1);
         }
     }, 0.0) != nullptr;
 }
