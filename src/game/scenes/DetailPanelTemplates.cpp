@@ -235,6 +235,13 @@ void BuildUpgradeTab(engine::Object& root)
     root.AddComponent<engine::RectTransform>()->Stretch();
     auto* tab = root.AddComponent<Tab>();
     tab->tileTemplate = std::string(DetailPanelTemplates::kUpgradeTile);
+    // A restaurant has more machines or ingredients than fit beside the detail: the tiles scroll, inside the
+    // tab, so they never lie over the tab buttons.
+    engine::ScrollRect* tiles =
+        UiKit::MakeVerticalList(root, std::string(DetailPanelTemplates::kUpgradeTileList),
+                                {UpgradeTabController::kTilesX, 0.0f}, {UpgradeTabController::kTileListWidth, 460.0f},
+                                engine::Sprite::Rounded(engine::Color::Hex(0xFFFFFF, 0.0f), 0.0f), "UpgradeTiles");
+    tab->tileArea = &tiles->content->GetObject();
     BuildUpgradeDetail(root, *tab);
 }
 
