@@ -9,6 +9,8 @@
 #include "game/core/SceneController.h"
 #include "game/data/DataController.h"
 #include "game/data/LevelDataController.h"
+#include "game/menu/ChallengeBoxPanelController.h"
+#include "game/menu/KeyBoxBtnController.h"
 #include "game/menu/LevelBtnController.h"
 #include "game/menu/LevelStartScene.h"
 #include "game/upgrades/EnergyController.h"
@@ -64,28 +66,11 @@ void LevelSelectorController::Init(int chapter)
         return;
     }
     const std::optional<LevelData> passed = catalogue->lastestPassedLevel;
-    std::vector<int> locks = store->GetLevelProgressUnlock(chapter);
-    if (locks.empty()) {
-        // Shown as one segment of the restaurant's level count.
-        LOG_WARNING << "Restaurant " << chapter << " has no level segments; its levels show as one";
-        locks.push_back(store->GetTotalLevelsPerRestaurant(chapter));
-    }
-    const int highest = store->GetHighestLevel(chapter);
-    std::size_t segment = 0;
-    while (segment + 1 < locks.size() && locks[segment] < highest) {
-        ++segment;
-    }
+    const std::vector<int> locks = SegmentEnds(chapter);
+    const std::size_t segment = SegmentPosition(chapter);
     int end = std::max(0, locks[segment]);
-    auto keyGranted = [&](int id) {
-        return catalogue->GetLevelData(chapter, id).IsKeyGranted(store->GetLevelState(chapter, id));
-    };
-    int keys = 0;
-    for (int id = 1; id <= end; ++id) {
-        keys += keyGranted(id) ? 1 : 0;
-    }
-    const bool justGranted =
-        passed && passed->IsJustGrantKey(store->GetLevelState(passed->chapter, passed->id));
-    if (keys == end && !justGranted) {
+    const int keys = KeysGranted(chapter, end);
+    if (keys == end && !KeepsFullSegment(chapter, end)) {
         // A completed segment's box counts as opened: the next segment shows.
         end = std::max(0, locks[std::min(segment + 1, locks.size() - 1)]);
     }
@@ -97,35 +82,7 @@ void LevelSelectorController::Init(int chapter)
     }
 
     const bool rewarded = store->HasRestaurantRewarded(chapter);
-    bool boxPlaced = false;
-    auto addRow = [&](const std::vector<int>& levels, bool last) {
-        LevelBtnContainer* row = LevelBtnContainer::Spawn(engine, levelContainerTemplate, content->GetObject());
-        if (!row) {
-            return;
-        }
-        row->GetObject().SetName("LevelRow_" + std::to_string(activeLvlContainer.size()));
-        if (auto* rect = row->GetObject().GetComponent<engine::RectTransform>()) {
-            rect->SetAnchoredPosition(
-                {0.0f, -static_cast<float>(kScrollInset + kRowPitch * static_cast<int>(activeLvlContainer.size()))});
-        }
-        row->Init(chapter, levels, last);
-        activeLvlContainer.push_back(&row->GetObject());
-    };
-    for (int start = 1; start <= end; start += kLevelsPerRow) {
-        std::vector<int> levels;
-        const bool full = end - start >= kLevelsPerRow - 1;
-        for (int id = start; id <= (full ? start + kLevelsPerRow - 1 : end); ++id) {
-            levels.push_back(id);
-        }
-        const bool box = !full && !rewarded;
-        boxPlaced = boxPlaced || box;
-        addRow(levels, box);
-    }
-    if (!boxPlaced && (keys != end || !rewarded)) {
-        addRow({}, true);
-    }
-    content->sizeDelta.y =
-        static_cast<float>(kScrollInset * 2 + kRowPitch * static_cast<int>(activeLvlContainer.size()));
+    LayRows(end, !rewarded, keys != end || !rewarded);
     content->SetAnchoredPosition({content->AnchoredPosition().x, 0.0f});
     isScrollDirty = false;
 
@@ -135,6 +92,185 @@ void LevelSelectorController::Init(int chapter)
     } else if (passedHere) {
         ScrollTo(passed->id);
     }
+}
+
+void LevelSelectorController::LayRows(int end, bool boxOnPartialRow, bool boxRowWhenFull)
+{
+    engine::Engine& engine = GetEngine();
+    engine::RectTransform* content = levelContainer.Get();
+    if (!content) {
+        return;
+    }
+    std::size_t next = 0;
+    auto addRow = [&](const std::vector<int>& levels, bool last) {
+        LevelBtnContainer* row = nullptr;
+        if (next < activeLvlContainer.size()) {
+            engine::Object* object = activeLvlContainer[next].Get();
+            row = object ? object->GetComponent<LevelBtnContainer>() : nullptr;
+        }
+        if (!row) {
+            row = LevelBtnContainer::Spawn(engine, levelContainerTemplate, content->GetObject());
+            if (!row) {
+                return;
+            }
+            row->GetObject().SetName("LevelRow_" + std::to_string(next));
+            if (auto* rect = row->GetObject().GetComponent<engine::RectTransform>()) {
+                rect->SetAnchoredPosition(
+                    {0.0f, -static_cast<float>(kScrollInset + kRowPitch * static_cast<int>(next))});
+            }
+            if (next < activeLvlContainer.size()) {
+                activeLvlContainer[next] = &row->GetObject();
+            } else {
+                activeLvlContainer.push_back(&row->GetObject());
+            }
+        }
+        ++next;
+        row->Init(m_chapter, levels, last);
+    };
+    bool boxPlaced = false;
+    for (int start = 1; start <= end; start += kLevelsPerRow) {
+        std::vector<int> levels;
+        const bool full = end - start >= kLevelsPerRow - 1;
+        for (int id = start; id <= (full ? start + kLevelsPerRow - 1 : end); ++id) {
+            levels.push_back(id);
+        }
+        const bool box = !full && boxOnPartialRow;
+        boxPlaced = boxPlaced || box;
+        addRow(levels, box);
+    }
+    if (!boxPlaced && boxRowWhenFull) {
+        addRow({}, true);
+    }
+    content->sizeDelta.y =
+        static_cast<float>(kScrollInset * 2 + kRowPitch * static_cast<int>(activeLvlContainer.size()));
+}
+
+std::vector<int> LevelSelectorController::SegmentEnds(int chapter) const
+{
+    DataController* store = DataController::Instance(GetEngine());
+    std::vector<int> locks = store ? store->GetLevelProgressUnlock(chapter) : std::vector<int>{};
+    if (locks.empty()) {
+        // Shown as one segment of the restaurant's level count.
+        LOG_WARNING << "Restaurant " << chapter << " has no level segments; its levels show as one";
+        locks.push_back(store ? store->GetTotalLevelsPerRestaurant(chapter) : 0);
+    }
+    return locks;
+}
+
+std::size_t LevelSelectorController::SegmentPosition(int chapter) const
+{
+    DataController* store = DataController::Instance(GetEngine());
+    const std::vector<int> locks = SegmentEnds(chapter);
+    const int highest = store ? store->GetHighestLevel(chapter) : 1;
+    std::size_t segment = 0;
+    while (segment + 1 < locks.size() && locks[segment] < highest) {
+        ++segment;
+    }
+    return segment;
+}
+
+int LevelSelectorController::KeysGranted(int chapter, int lastLevel) const
+{
+    engine::Engine& engine = GetEngine();
+    DataController* store = DataController::Instance(engine);
+    LevelDataController* catalogue = LevelDataController::Instance(engine);
+    if (!store || !catalogue) {
+        return 0;
+    }
+    int keys = 0;
+    for (int id = 1; id <= lastLevel; ++id) {
+        keys += catalogue->GetLevelData(chapter, id).IsKeyGranted(store->GetLevelState(chapter, id)) ? 1 : 0;
+    }
+    return keys;
+}
+
+bool LevelSelectorController::KeepsFullSegment(int chapter, int segmentEnd) const
+{
+    engine::Engine& engine = GetEngine();
+    DataController* store = DataController::Instance(engine);
+    LevelDataController* catalogue = LevelDataController::Instance(engine);
+    if (!store || !catalogue || !catalogue->lastestPassedLevel) {
+        return false;
+    }
+    const LevelData& passed = *catalogue->lastestPassedLevel;
+    return passed.chapter == chapter && passed.id >= 1 && passed.id <= segmentEnd &&
+           passed.IsJustGrantKey(store->GetLevelState(passed.chapter, passed.id));
+}
+
+LevelSelectorController::ChallengeReward LevelSelectorController::ChallengeBoxReward(int chapter)
+{
+    if (chapter <= 6) {
+        return {10, 15};
+    }
+    if (chapter <= 10) {
+        return {15, 30};
+    }
+    return {20, 45};
+}
+
+KeyBoxBtnController* LevelSelectorController::KeyBox() const
+{
+    for (const auto& row : activeLvlContainer) {
+        engine::Object* object = row.Get();
+        auto* container = object ? object->GetComponent<LevelBtnContainer>() : nullptr;
+        engine::Object* box = container ? container->KeyBox() : nullptr;
+        if (auto* controller = box ? box->GetComponent<KeyBoxBtnController>() : nullptr) {
+            return controller;
+        }
+    }
+    return nullptr;
+}
+
+void LevelSelectorController::OnClickOpenLevelBox()
+{
+    engine::Engine& engine = GetEngine();
+    Show(levelSelectPanel, true);
+    DataController* store = DataController::Instance(engine);
+    if (!store) {
+        LOG_WARNING << "The key box of restaurant " << m_chapter << " opened without a progress store";
+        return;
+    }
+    const std::vector<int> locks = SegmentEnds(m_chapter);
+    const std::size_t segment = SegmentPosition(m_chapter);
+    if (segment + 1 >= locks.size()) {
+        // Raised to the next restaurant, never past it: a box opened again skips no restaurant's box.
+        if (unlockRestaurant) {
+            unlockRestaurant();
+        }
+        store->SetKeyBoxChapter(std::max(store->KeyBoxChapter(), m_chapter + 1));
+        if (!unlockRestaurant) {
+            store->SetRestaurantRewarded(m_chapter);
+            if (auto* box = engine.FindObjectOfType<ChallengeBoxPanelController>(true)) {
+                box->Init(true);
+            } else {
+                LOG_WARNING << "No surprise box in the scene; the reward of restaurant " << m_chapter << " waits";
+            }
+        }
+        return;
+    }
+    const int next = std::max(0, locks[segment + 1]);
+    const int keys = KeysGranted(m_chapter, next);
+    LayRows(next, true, keys != next);
+    focusLevelIndex = store->GetNextLevel(m_chapter);
+    ScrollTo(focusLevelIndex);
+    OpenChallengeBox(m_chapter);
+}
+
+void LevelSelectorController::OpenChallengeBox(int chapter)
+{
+    StartSequence(IEOpenChallengeBox(chapter));
+}
+
+engine::Sequence LevelSelectorController::IEOpenChallengeBox(int chapter)
+{
+    co_await engine::WaitSeconds(kChallengeBoxDelay);
+    auto* box = GetEngine().FindObjectOfType<ChallengeBoxPanelController>(true);
+    if (!box) {
+        LOG_WARNING << "No challenge box in the scene; the box of restaurant " << chapter << " pays nothing";
+        co_return;
+    }
+    const ChallengeReward reward = ChallengeBoxReward(chapter);
+    box->Init(false, 0, reward.rubies, reward.unlimitedEnergyMinutes);
 }
 
 void LevelSelectorController::HidePanel()
@@ -153,7 +289,9 @@ void LevelSelectorController::HidePanel()
 
 void LevelSelectorController::FocusBoxKey()
 {
-    ScrollTo(static_cast<int>(activeLvlContainer.size()) * kLevelsPerRow - 1);
+    // The box ends the list: the end of the content brings its row into sight whatever rows the view holds.
+    targetScrollValue = static_cast<int>(MaxScroll());
+    isScrollDirty = true;
 }
 
 void LevelSelectorController::FocusCurrentLevel()
@@ -349,8 +487,9 @@ void LevelSelectorController::OnFindExtraJob()
         FocusCurrentLevel();
         if (LevelBtnController* button = GetLevelBtn(m_chapter, store->GetFocusKeyLevel(m_chapter))) {
             button->OnSelectLevel();
+        } else if (KeyBoxBtnController* box = KeyBox()) {
+            box->OnClickBox();
         }
-        // Otherwise the key box would open; it has no action yet.
         return;
     }
     ScrollTo(extra);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Trackable.h"
 #include "platform/engine/graphics/Sprite.h"
 
@@ -20,6 +21,7 @@ class Text;
 
 namespace game {
 
+class KeyBoxBtnController;
 class LevelBtnContainer;
 class LevelBtnController;
 class SubLevelBtnController;
@@ -69,6 +71,8 @@ public:
     engine::WeakRef<engine::Object> extraJob;
     engine::WeakRef<engine::Object> detailLevel;
     std::string tapParticle;
+    // The key popup opens under this.
+    engine::WeakRef<engine::Object> popupParent;
 
     // --- State ---
     engine::WeakRef<LevelBtnController> currentLevelBtn;
@@ -93,6 +97,32 @@ public:
     // A start sequence runs: the level it was given stays selected.
     bool IsStarting() const { return m_starting; }
 
+    // --- Segments and the key box ---
+    struct ChallengeReward {
+        int rubies = 0;
+        int unlimitedEnergyMinutes = 0;
+    };
+    static constexpr double kChallengeBoxDelay = 0.5;
+    // The restaurant's segment ends (one segment of its level count when it has none).
+    std::vector<int> SegmentEnds(int chapter) const;
+    // The position of the segment the highest level lies in.
+    std::size_t SegmentPosition(int chapter) const;
+    int KeysGranted(int chapter, int lastLevel) const;
+    // A box stays on its segment only for the win that just granted one of its keys; any other passed
+    // level (another restaurant's, a replay) finds a full segment's box opened.
+    bool KeepsFullSegment(int chapter, int segmentEnd) const;
+    static ChallengeReward ChallengeBoxReward(int chapter);
+    // Called by the box after its opening: the next segment and its challenge box, or after the last
+    // segment the next restaurant.
+    void OnClickOpenLevelBox();
+    void OpenChallengeBox(int chapter);
+    KeyBoxBtnController* KeyBox() const;
+    // The last box of a restaurant: the map's unlock sequence (it claims the new-restaurant reward and
+    // reveals the restaurant). Empty: the new-restaurant box opens here with the reward mark.
+    std::function<void()> unlockRestaurant;
+    // Opens the key-box guide at a world point; empty until the guide exists.
+    std::function<void(engine::Vec3)> openKeyBoxGuide;
+
     // --- Level start ---
     void OnClickPlay();
     void DelayLoadLevel();
@@ -113,6 +143,10 @@ protected:
     void OnDisable() override;
 
 private:
+    // Lays the rows for levels 1 to `end` in threes, reusing the rows shown; the partial last row gets the
+    // box when `boxOnPartialRow`, a full last row is followed by a box row when `boxRowWhenFull`.
+    void LayRows(int end, bool boxOnPartialRow, bool boxRowWhenFull);
+    engine::Sequence IEOpenChallengeBox(int chapter);
     void ScrollTo(int level);
     float MaxScroll() const;
     void OpenBuyEnergyPanel();

@@ -6,6 +6,7 @@
 #include "game/data/DataController.h"
 #include "game/kitchen/KitchenPreviewSetup.h"
 #include "game/menu/ItemBtnController.h"
+#include "game/menu/KeyBoxBtnController.h"
 #include "game/menu/LevelBtnController.h"
 #include "game/menu/LevelSelectorController.h"
 #include "game/scenes/BoosterTemplates.h"
@@ -18,6 +19,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/anim/Animator.h"
+#include "platform/engine/anim/SkeletonAnimation.h"
 #include "platform/engine/graphics/Sprite.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
@@ -57,6 +59,12 @@ constexpr engine::Color kListFill = engine::Color::Hex(0xF4A259, 0.25f);
 constexpr engine::Color kTileFill = engine::Color::Hex(0xFFFFFF, 0.7f);
 constexpr engine::Color kStageOff = engine::Color::Hex(0xCFC3B0);
 constexpr engine::Color kStageOn = engine::Color::Hex(0xE9C46A);
+
+struct SkeletonLook {
+    std::string_view animation;
+    float seconds;
+    const char* glyph;
+};
 
 engine::Image* Emoji(engine::Object& parent, std::string name, engine::Vec2 position, engine::Vec2 size,
                      const char* glyph)
@@ -130,12 +138,86 @@ void BuildLevelRow(engine::Object& root)
     }
 }
 
+engine::SkeletonAnimation* AddSkeleton(engine::Object& object, engine::Image& image,
+                                       std::initializer_list<SkeletonLook> looks)
+{
+    auto* skeleton = object.AddComponent<engine::SkeletonAnimation>();
+    skeleton->targetImage = engine::WeakRef<engine::Image>(&image);
+    for (const SkeletonLook& look : looks) {
+        skeleton->skeletonData.animations.push_back({std::string(look.animation), look.seconds});
+        skeleton->SetLook(std::string(look.animation), engine::Sprite::Emoji(look.glyph));
+    }
+    return skeleton;
+}
+
+// The box in its row: a gift with a key on its corner and the count under it; the box is the button.
 void BuildKeyBox(engine::Object& root)
 {
     root.AddComponent<engine::RectTransform>()->sizeDelta = kLevelButtonSize;
     auto* image = root.AddComponent<engine::Image>();
     image->sprite = engine::Sprite::Emoji("🎁");
+    image->raycastTarget = true;
+    auto* box = root.AddComponent<KeyBoxBtnController>();
+    root.AddComponent<engine::Button>()->onClick.AddListener(*box, [box] { box->OnClickBox(); });
+    box->boxSkeleton = AddSkeleton(root, *image,
+                                   {{KeyBoxBtnController::kOpenAnimation, 0.8f, "🎉"},
+                                    {KeyBoxBtnController::kIdleAnimation, 1.0f, "🎁"}});
+    engine::Image* key = Emoji(root, "BoxKey", {55.0f, 55.0f}, {56.0f, 56.0f}, "🔑");
+    box->keySkeleton = AddSkeleton(key->GetObject(), *key,
+                                   {{KeyBoxBtnController::kKeyAnimation, 0.5f, "✨"},
+                                    {KeyBoxBtnController::kIdleAnimation, 1.0f, "🔑"}});
+    engine::Text* count = UiKit::MakeLabel(root, std::string(KeyBoxBtnController::kCountName), {0.0f, -70.0f},
+                                           {170.0f, 44.0f}, "", UiKit::kBodyFontSize, UiKit::kTextDark);
+    count->bold = true;
+    count->raycastTarget = false;
+    box->keyCountText = count;
+    box->keyPanelTemplate = std::string(DetailPanelTemplates::kKeyPanel);
+    box->keyPropTemplate = std::string(DetailPanelTemplates::kFlyingKey);
+    box->openBoxEffectTemplate = std::string(DetailPanelTemplates::kBoxOpenEffect);
+    box->finishLevelEffectTemplate = std::string(DetailPanelTemplates::kLevelFinishEffect);
+    box->keyReceivedAudio = "key_received";
+}
+
+void BuildFlyingKey(engine::Object& root)
+{
+    root.AddComponent<engine::RectTransform>()->sizeDelta = {56.0f, 56.0f};
+    auto* image = root.AddComponent<engine::Image>();
+    image->sprite = engine::Sprite::Emoji("🔑");
     image->raycastTarget = false;
+    AddSkeleton(root, *image,
+                {{KeyBoxBtnController::kKeyAnimation, 0.5f, "🔑"}, {KeyBoxBtnController::kIdleAnimation, 1.0f, "🔑"}});
+}
+
+void BuildEffect(engine::Object& root, const char* glyph)
+{
+    root.AddComponent<engine::RectTransform>()->sizeDelta = {120.0f, 120.0f};
+    auto* image = root.AddComponent<engine::Image>();
+    image->sprite = engine::Sprite::Emoji(glyph);
+    image->raycastTarget = false;
+}
+
+// The popup of a box still missing keys: the count and Continue.
+void BuildKeyPanel(engine::Object& root)
+{
+    engine::Engine& engine = root.GetEngine();
+    root.AddComponent<engine::RectTransform>()->Stretch();
+    auto* popup = root.AddComponent<KeyPanelController>();
+    const UiKit::Panel panel = UiKit::MakePanel(root, "KeyPanelDialog", {560.0f, 380.0f});
+    UiKit::MakeLabel(*panel.body, "KeyPanelTitle", {0.0f, 130.0f}, {520.0f, 60.0f},
+                     UiKit::Localize(engine, "key_panel_title"), UiKit::kHeadingFontSize, UiKit::kTextDark)
+        ->bold = true;
+    Emoji(*panel.body, "KeyPanelKey", {-70.0f, 35.0f}, {90.0f, 90.0f}, "🔑");
+    engine::Text* count = UiKit::MakeLabel(*panel.body, "KeyPanelCount", {60.0f, 35.0f}, {200.0f, 80.0f}, "",
+                                           UiKit::kTitleFontSize, UiKit::kTextDark);
+    count->bold = true;
+    UiKit::MakeLabel(*panel.body, "KeyPanelText", {0.0f, -50.0f}, {520.0f, 60.0f},
+                     UiKit::Localize(engine, "key_panel_message"), UiKit::kSmallFontSize, UiKit::kTextDark);
+    engine::Button* next = UiKit::MakeButton(*panel.body, std::string(DetailPanelTemplates::kKeyPanelContinue),
+                                             {0.0f, -130.0f}, UiKit::kButtonSize,
+                                             UiKit::Localize(engine, "key_panel_continue"));
+    next->onClick.AddListener(*popup, [popup] { popup->OnClickContinue(); });
+    popup->keyCount = count;
+    popup->anim = panel.animator;
 }
 
 void BuildTile(engine::Object& root)
@@ -296,6 +378,7 @@ void BuildLevelsTab(engine::Object& area, DetailPanelController& panel)
     engine::Object* shown = UiKit::MakeElement(*tabRoot, "LevelSelectContent", {}, kTabAreaSize);
     selector->levelSelectPanel = shown;
     selector->levelContainerTemplate = std::string(DetailPanelTemplates::kLevelRow);
+    selector->popupParent = panel.cameraCanvas;
     panel.levelSelectorController = selector;
 
     auto* scroll = UiKit::MakeVerticalList(*shown, "LevelList", kListPosition, kListSize,
@@ -537,6 +620,10 @@ void DetailPanelTemplates::Register(engine::Engine& engine)
 {
     engine.Templates().Register(std::string(kLevelRow), BuildLevelRow);
     engine.Templates().Register(std::string(kKeyBox), BuildKeyBox);
+    engine.Templates().Register(std::string(kKeyPanel), BuildKeyPanel);
+    engine.Templates().Register(std::string(kFlyingKey), BuildFlyingKey);
+    engine.Templates().Register(std::string(kBoxOpenEffect), [](engine::Object& root) { BuildEffect(root, "🎉"); });
+    engine.Templates().Register(std::string(kLevelFinishEffect), [](engine::Object& root) { BuildEffect(root, "✨"); });
     engine.Templates().Register(std::string(kUpgradeTile), BuildTile);
     engine.Templates().Register(std::string(kMachineTab), BuildUpgradeTab<MachineUpgradeController>);
     engine.Templates().Register(std::string(kIngredientTab), BuildUpgradeTab<IngredientUpgradeController>);

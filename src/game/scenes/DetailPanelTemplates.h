@@ -17,6 +17,11 @@ public:
     static constexpr std::string_view kPanel = "DetailPanel";
     static constexpr std::string_view kLevelRow = "LevelRow";
     static constexpr std::string_view kKeyBox = "KeyBox";
+    static constexpr std::string_view kKeyPanel = "KeyPanel";
+    static constexpr std::string_view kKeyPanelContinue = "KeyPanelContinue";
+    static constexpr std::string_view kFlyingKey = "FlyingKeyProp";
+    static constexpr std::string_view kBoxOpenEffect = "KeyBoxOpenEffect";
+    static constexpr std::string_view kLevelFinishEffect = "LevelFinishEffect";
     static constexpr std::string_view kMachineTab = "MachineUpgradeTab";
     static constexpr std::string_view kIngredientTab = "IngredientUpgradeTab";
     static constexpr std::string_view kUpgradeTile = "UpgradeTile";
