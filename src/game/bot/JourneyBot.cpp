@@ -15,6 +15,7 @@
 #include "game/data/LevelDataController.h"
 #include "game/data/RestaurantData.h"
 #include "game/menu/ItemBtnController.h"
+#include "game/menu/KeyBoxBtnController.h"
 #include "game/menu/LevelBtnController.h"
 #include "game/menu/LevelSelectorController.h"
 #include "game/menu/MainMenuController.h"
@@ -127,11 +128,18 @@ bool JourneyBot::TapNamed(const std::string& name)
 
 void JourneyBot::TapInList(const std::string& name, const std::string& list)
 {
-    const engine::Object* object = m_engine.FindObject(name);
-    if (!object || TapNamed(name)) {
-        return;
+    if (const engine::Object* object = m_engine.FindObject(name)) {
+        TapInList(*object, list);
     }
-    ScrollTowards(list, *object);
+}
+
+void JourneyBot::TapInList(const engine::Object& object, const std::string& list)
+{
+    if (Reachable(object)) {
+        Tap(&object);
+    } else if (!PressCoverOf(object)) {
+        ScrollTowards(list, object);
+    }
 }
 
 bool JourneyBot::PressCoverOf(const engine::Object& wanted)
@@ -145,7 +153,7 @@ bool JourneyBot::PressCoverOf(const engine::Object& wanted)
         return false;
     }
     // The way on out of a popup or guide, best first.
-    static constexpr std::array<std::string_view, 8> kWaysOn = {"Continue", "Claim", "Collect", "Ok",
+    static constexpr std::array<std::string_view, 9> kWaysOn = {"Continue", "Claim", "Collect", "BoxButton", "Ok",
                                                                "Close",    "Later", "Next",    "Back"};
     const auto rank = [](const std::string& name) {
         for (std::size_t i = 0; i < kWaysOn.size(); ++i) {
@@ -484,6 +492,15 @@ bool JourneyBot::StartLevel()
         return true;
     }
     const int chapter = selector->Chapter();
+    // A full key box is opened first: it pays its challenge box and reveals the next levels.
+    if (const KeyBoxBtnController* box = selector->KeyBox();
+        box && box->totalKeys >= box->totalLevels && !box->hasClickOpenBox && !box->isCollectingKey) {
+        TapInList(box->GetObject(), "LevelList");
+        return true;
+    }
+    if (const KeyBoxBtnController* box = selector->KeyBox(); box && (box->isCollectingKey || box->hasClickOpenBox)) {
+        return true;
+    }
     // A lost level is played again; else the one the list focuses.
     const int focus = m_retry && m_retry->first == chapter ? m_retry->second : selector->GetFocusLevelIndex();
     if (m_retry && m_losses > m_config.maxRetries) {

@@ -43,7 +43,7 @@ private:
 // A patient free player from the current save on, through taps only: on the login screen it presses
 // Play; in the menu it claims finished deliveries, buys the cheapest upgrade it can afford, opens the
 // restaurant's levels tab, takes the level the list focuses, ticks the boosters it owns and presses
-// Play; in a level the level bot plays, and the result panel is left by Continue (a win) or the menu
+// Play (a full key box on the list is opened first); in a level the level bot plays, and the result panel is left by Continue (a win) or the menu
 // button (a loss, retried from the menu). Without energy it waits by skipping the clock. It stops once
 // restaurant `until` is open, after `levelCap` levels, or when nothing it can tap moves on.
 //
@@ -102,6 +102,7 @@ private:
     bool TapNamed(const std::string& name);
     // Taps the named object of a scrolling list, scrolling it into sight first.
     void TapInList(const std::string& name, const std::string& list);
+    void TapInList(const engine::Object& object, const std::string& list);
     // Presses the continue, claim or close button of the popup drawn over `wanted`; false when none.
     bool PressCoverOf(const engine::Object& wanted);
     // A tap at the middle of the object reaches it: nothing is drawn over it.
