@@ -188,13 +188,13 @@ bool JourneyBot::PressCoverOf(const engine::Object& wanted)
     return false;
 }
 
-bool JourneyBot::Reachable(const engine::Object& object) const
+bool JourneyBot::Reachable(const engine::Object& object)
 {
     engine::Vec2 screen;
     if (!object.ActiveInHierarchy() || !m_engine.GetInput().ScreenPointOf(object, screen)) {
         return false;
     }
-    const engine::Graphic* hit = engine::UiTree::Raycast(const_cast<engine::Engine&>(m_engine), screen);
+    const engine::Graphic* hit = engine::UiTree::Raycast(m_engine, screen);
     for (const engine::Object* on = hit ? &hit->GetObject() : nullptr; on; on = on->Parent()) {
         if (on == &object) {
             return true;
@@ -235,7 +235,6 @@ void JourneyBot::NoteOpenRestaurants()
     for (const RestaurantData& restaurant : store->restaurantDatas) {
         if (!m_openedAt.count(restaurant.id) && store->IsRestaurantUnlocked(restaurant.id)) {
             m_openedAt[restaurant.id] = Hours();
-            LOG_INFO << "Journey bot: restaurant " << restaurant.id << " open after " << Hours() << " h";
         }
     }
 }

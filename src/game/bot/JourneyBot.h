@@ -106,7 +106,7 @@ private:
     // Presses the continue, claim or close button of the popup drawn over `wanted`; false when none.
     bool PressCoverOf(const engine::Object& wanted);
     // A tap at the middle of the object reaches it: nothing is drawn over it.
-    bool Reachable(const engine::Object& object) const;
+    bool Reachable(const engine::Object& object);
     void ScrollTowards(const std::string& listName, const engine::Object& target);
     void Finish(bool reached, std::string problem);
     void NoteOpenRestaurants();
