@@ -207,6 +207,33 @@ TEST_F(JourneyBotTest, EveryLevelWonInOneLaunchIsCreditedByTheMenu)
     EXPECT_GE(store->Gold(), levelGold - 200);
 }
 
+// On a save from an earlier launch holding boosters, the bot ticks every booster it owns before Play: the
+// level starts with one of each spent.
+TEST_F(JourneyBotTest, TicksTheBoostersItOwnsBeforePlay)
+{
+    constexpr int kAntiOverCook = 100000;
+    constexpr int kDoubleCoin = 110000;
+    {
+        Launch earlier(DataDir(), {"Play"});
+        ASSERT_TRUE(earlier.StepUntil([&] { return earlier.Engine().FindObjectOfType<game::GameController>(); }, 30.0));
+        for (int levelId = 1; levelId <= 7; ++levelId) {
+            earlier.Store()->SetLevelState(1, levelId, 1);
+        }
+        earlier.Store()->AddItem(kAntiOverCook, 2);
+        earlier.Store()->AddItem(kDoubleCoin, 1);
+        earlier.Store()->SaveData(false);
+    }
+    Launch launch(DataDir());
+    auto clock = std::make_unique<game::JourneyClock>(launch.Engine(), app::JourneyRunner::kDefaultClock);
+    game::JourneyClock& clockRef = *clock;
+    launch.Engine().Services().Add<services::WallClock>(std::move(clock));
+    game::JourneyBot bot(launch.Engine(), clockRef, {});
+    ASSERT_TRUE(launch.StepUntil([&] { return launch.Engine().FindObjectOfType<game::GameController>(); }, 120.0,
+                                 [&] { bot.Update(); }));
+    EXPECT_EQ(launch.Store()->GetItemQuantity(kAntiOverCook), 1);
+    EXPECT_EQ(launch.Store()->GetItemQuantity(kDoubleCoin), 0);
+}
+
 // Restaurant 2 has more ingredients than fit beside the detail: its tiles scroll inside the tab, the tab
 // buttons above stay in reach, and the wheel brings the last tile into sight and reach.
 TEST_F(JourneyBotTest, AnUpgradeTabWithMoreTilesThanFitScrollsThemAndKeepsItsTabButtonsInReach)
