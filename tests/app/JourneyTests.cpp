@@ -160,8 +160,32 @@ public:
             !Engine().GetInput().ScreenPointOf(button, buttonPoint)) {
             return;
         }
-        // Screen y grows downwards; a notch up brings earlier rows into sight.
-        Engine().GetInput().QueueScroll(listPoint, {0.0f, buttonPoint.y > listPoint.y ? -1.0f : 1.0f});
+        // The map scrolls sideways: a notch to the right brings later restaurants into sight.
+        Engine().GetInput().QueueScroll(listPoint, {buttonPoint.x > listPoint.x ? 1.0f : -1.0f, 0.0f});
+    }
+
+    // On another zone's map, by taps: the switch-zone button, then in the chooser the island in sight
+    // nearest the zone's (each tap brings an island to the middle, a tap on the middle one enters it), or
+    // the next-zone popup's Go. False when none of them is in reach.
+    bool TapTowardsZoneOf(int chapter)
+    {
+        const int zone = game::MainMenuController::ZoneOf(chapter);
+        std::vector<std::string> targets;
+        for (int step = 0; step < game::MainMenuController::kZoneCount; ++step) {
+            for (int island : {zone - step, zone + step}) {
+                if (island >= 0 && island < game::MainMenuController::kZoneCount) {
+                    targets.push_back("Island_" + std::to_string(island));
+                }
+            }
+        }
+        targets.push_back("ZoneGoButton");
+        targets.push_back("SwitchZoneButton");
+        for (const std::string& name : targets) {
+            if (engine::Object* target = Engine().FindObject(name); target && Reachable(*target)) {
+                return Engine().GetInput().QueueTap(*target);
+            }
+        }
+        return false;
     }
 
     // From the menu by taps: the restaurant's button (unless the menu opened its detail panel itself,
@@ -197,11 +221,14 @@ public:
                 Engine().GetInput().QueueTap(*tab);
             } else if (SettledIn("MainMenu") && menu && !menu->IsListLocked() && button && Reachable(*button)) {
                 Engine().GetInput().QueueTap(*button);
-            } else if (SettledIn("MainMenu") && menu && !menu->IsListLocked() && button) {
-                // Out of the list's sight: the wheel over the list brings it in, a notch a frame.
+            } else if (SettledIn("MainMenu") && menu && button) {
+                // Out of the map's sight: the wheel over the map brings it in, a notch a frame (also while
+                // the menu holds its taps).
                 ScrollListTowards(*button);
                 return;
-            } else {
+            } else if (SettledIn("MainMenu") && menu && !menu->IsListLocked() && !TapTowardsZoneOf(chapter)) {
+                return;
+            } else if (!SettledIn("MainMenu") || !menu || menu->IsListLocked()) {
                 return;
             }
             wait = static_cast<int>(1.0 / engine::Engine::kFixedStep);
@@ -310,6 +337,8 @@ protected:
             ADD_FAILURE() << "no progress store";
             return restaurants;
         }
+        // Every last key box open too.
+        store->SetKeyBoxChapter(game::StoreQueries::kLastChapter);
         for (const game::RestaurantData& restaurant : store->restaurantDatas) {
             restaurants.push_back(restaurant.id);
             for (int levelId = 1; levelId <= store->GetTotalLevelsPerRestaurant(restaurant.id); ++levelId) {
@@ -759,4 +788,71 @@ TEST_F(Journey, ARubyPackBoughtInTheMenusShopThroughTheStoreSheetAddsItsRubies)
     std::stringstream text;
     text << ledger.rdbuf();
     EXPECT_NE(text.str().find("\"confirmed\""), std::string::npos) << text.str();
+}
+
+// On a save from an earlier launch with restaurant 1 won through but its last key box still shut, by taps
+// from the first scene: restaurant 2 on the map tells the keys are in, its Find opens restaurant 1 at the
+// box; the switch-zone button's chooser then shows the next zone still locked.
+TEST_F(Journey, ARestaurantWhoseKeysAreInWaitsForTheLastKeyBoxAndFindLeadsToIt)
+{
+    {
+        GameRun first(DataDir(), {"Play"});
+        ASSERT_NE(first.PlayingLevel(), nullptr);
+        game::DataController* store = game::DataController::Instance(first.Engine());
+        ASSERT_NE(store, nullptr);
+        for (int levelId = 1; levelId <= store->GetTotalLevelsPerRestaurant(1); ++levelId) {
+            store->SetLevelState(1, levelId, 1);
+        }
+        store->SaveData(false);
+    }
+    GameRun run(DataDir(), {"Play"});
+    engine::Object* restaurant = nullptr;
+    ASSERT_TRUE(run.StepUntil(
+        [&] {
+            const auto* menu = run.Engine().FindObjectOfType<game::MainMenuController>();
+            return run.SettledIn("MainMenu") && menu && !menu->IsListLocked();
+        },
+        20.0));
+    // The menu reopens the last restaurant's panel: the back key closes it.
+    run.StepSeconds(0.5);
+    restaurant = run.Engine().FindObject("RestaurantButton_2");
+    ASSERT_NE(restaurant, nullptr);
+    if (!run.Reachable(*restaurant)) {
+        run.Engine().GetInput().QueueBackKey();
+        run.StepSeconds(1.0);
+    }
+    ASSERT_TRUE(run.Reachable(*restaurant));
+    game::DataController* store = game::DataController::Instance(run.Engine());
+    const int keys = store->GetTotalKeyGranted();
+    ASSERT_GE(keys, store->GetRestaurantById(2)->keyRequired);
+    ASSERT_TRUE(run.Tap(restaurant));
+    engine::Object* find = nullptr;
+    ASSERT_TRUE(run.StepUntil([&] { return (find = run.Engine().FindObject("UnlockFindButton")) != nullptr; }, 2.0));
+    EXPECT_EQ(run.Engine().FindObject("UnlockCondition")->GetComponent<engine::Text>()->text,
+              "You have " + std::to_string(keys) + "/" + std::to_string(store->GetRestaurantById(2)->keyRequired) +
+                  " keys.");
+    run.StepSeconds(0.5);
+    ASSERT_TRUE(run.Tap(find));
+    ASSERT_TRUE(run.StepUntil([&] { return run.Engine().FindObject("LevelButton_1_1") != nullptr; }, 5.0));
+    EXPECT_EQ(store->currentChapter, 1);
+    run.StepSeconds(0.5);
+    EXPECT_EQ(run.Engine().FindObject("UnlockFindButton"), nullptr);
+
+    // The back key closes the panel and whatever offer its closing brings up.
+    engine::Object* switchZone = run.Engine().FindObject("SwitchZoneButton");
+    ASSERT_NE(switchZone, nullptr);
+    for (int press = 0; press < 3 && !run.Reachable(*switchZone); ++press) {
+        run.Engine().GetInput().QueueBackKey();
+        run.StepSeconds(1.0);
+    }
+    ASSERT_TRUE(run.Tap(switchZone));
+    engine::Object* island = nullptr;
+    ASSERT_TRUE(run.StepUntil([&] { return (island = run.Engine().FindObject("Island_1")) != nullptr; }, 2.0));
+    run.StepSeconds(0.5);
+    ASSERT_TRUE(run.Tap(island));
+    run.StepSeconds(0.5);
+    ASSERT_TRUE(run.Tap(island));
+    run.StepSeconds(1.0);
+    EXPECT_TRUE(run.SettledIn("MainMenu")) << "the locked zone is not entered";
+    EXPECT_NE(run.Engine().FindObject("RestaurantButton_1"), nullptr);
 }

@@ -79,6 +79,8 @@ protected:
         AddNeighbours();
         store = &StartStore();
         store->LoadLocalData();
+        // Restaurant 1's last key box is open, so restaurant 2 is too.
+        store->SetKeyBoxChapter(kChapter);
         catalogue = game::LevelDataController::Instance(engine);
         registry = engine.CreateObject("UIController")->AddComponent<game::UIController>();
         engine.CreateObject("MessageManager")->AddComponent<game::MessageManager>();

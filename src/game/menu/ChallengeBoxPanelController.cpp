@@ -127,14 +127,14 @@ void ChallengeBoxPanelController::HandOverReward()
     }
     const DataController* store = DataController::Instance(engine);
     const RewardEntry::NewRestaurant row = RewardEntry::ForNewRestaurant(store ? store->currentChapter : 0);
-    std::function<void()> callback;
-    if (row.revealsNext) {
-        callback = [this] {
-            if (openNextRestaurant) {
-                openNextRestaurant();
-            }
-        };
-    }
+    std::function<void()> callback = [this, reveals = row.revealsNext] {
+        if (claimNewRestaurant) {
+            claimNewRestaurant();
+        }
+        if (reveals && openNextRestaurant) {
+            openNextRestaurant();
+        }
+    };
     popup->Init(0, row.rubies, row.unlimitedEnergyTime, {}, {}, true, kPlacement, std::move(callback));
     FirebaseServiceController::TrackingEarnRuby(engine, std::string(kNewRestaurantRubySource), row.rubies);
 }

@@ -47,6 +47,8 @@ public:
     // Reveals the next restaurant of the zone after a new restaurant's reward; the map that does it
     // sets it, and without a map nothing is revealed.
     std::function<void()> openNextRestaurant;
+    // Records the new restaurant's reward as paid; run right after its claim, before the reveal.
+    std::function<void()> claimNewRestaurant;
     // Starts the timed challenge pack after a challenge box; unset until the pack's opening exists.
     std::function<void()> startChallengePack;
 

@@ -1,6 +1,7 @@
 #include "game/menu/MainMenuController.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,7 +16,13 @@
 #include "game/data/DataController.h"
 #include "game/data/FirebaseServiceController.h"
 #include "game/data/LevelDataController.h"
+#include "game/menu/ChallengeBoxPanelController.h"
+#include "game/menu/LevelSelectorController.h"
 #include "game/menu/LevelUpPanelController.h"
+#include "game/menu/RestaurantMap.h"
+#include "game/menu/RestaurantUnlockPanel.h"
+#include "game/menu/ZoneChooser.h"
+#include "game/monetisation/ChallengePackController.h"
 #include "game/menu/MenuPopups.h"
 #include "game/data/GameData.h"
 #include "game/data/ItemData.h"
@@ -90,7 +97,7 @@ void MainMenuController::Start()
         StartSequence(DelayBlockLayer(kNewPlayerBlockSeconds));
     }
     CreditPassedLevel();
-    BuildRestaurantList();
+    BuildMap();
     StartSequence(IEStart());
 }
 
@@ -412,76 +419,317 @@ std::vector<MainMenuController::RestaurantEntry> MainMenuController::Restaurants
         if (restaurant.id < 1 || restaurant.id > StoreQueries::kLastChapter) {
             continue;
         }
-        restaurants.push_back({restaurant.id, store->IsRestaurantUnlocked(restaurant.id), restaurant.keyRequired});
+        restaurants.push_back({restaurant.id, IsOpen(restaurant.id), restaurant.keyRequired});
     }
     return restaurants;
 }
 
-void MainMenuController::BuildRestaurantList()
+bool MainMenuController::IsOpen(int chapter) const
 {
-    engine::RectTransform* content = restaurantListContent.Get();
-    if (!content) {
-        LOG_WARNING << "The main menu on " << DebugName() << " has no restaurant list";
+    DataController* store = DataController::Instance(GetEngine());
+    return store && store->IsRestaurantUnlocked(chapter) && store->KeyBoxChapter() >= chapter;
+}
+
+int MainMenuController::ZoneShown() const
+{
+    const auto* settings = GetEngine().Service<services::SettingsStore>();
+    const int zone = settings ? settings->GetInt(ZONE_INDEX, -1) : -1;
+    return std::clamp(zone, 0, kZoneCount - 1);
+}
+
+int MainMenuController::ZoneOf(int chapter)
+{
+    return chapter <= kLastOfZoneZero ? 0 : chapter <= kLastOfZoneOne ? 1 : 2;
+}
+
+void MainMenuController::BuildMap()
+{
+    engine::Engine& engine = GetEngine();
+    DataController* store = DataController::Instance(engine);
+    auto* settings = engine.Service<services::SettingsStore>();
+    // k: the first restaurant still locked by keys, or the highest configured one.
+    int firstLocked = 1;
+    if (store) {
+        for (int id = 2; store->GetRestaurantById(id); ++id) {
+            firstLocked = id;
+            if (!store->IsRestaurantUnlocked(id)) {
+                break;
+            }
+        }
+    }
+    if (settings && settings->GetInt(ZONE_INDEX, -1) == -1) {
+        settings->SetInt(ZONE_INDEX, ZoneOf(firstLocked));
+    }
+    maxUnlockedResInZone =
+        firstLocked == kLastOfZoneZero || firstLocked == kLastOfZoneOne ? firstLocked : firstLocked - 1;
+    engine::Object* parent = zoneCanvas.Get();
+    const std::string& mapTemplate = restaurantCollections[static_cast<std::size_t>(ZoneShown())];
+    engine::Object* map = parent && !mapTemplate.empty() ? engine.Instantiate(mapTemplate, parent) : nullptr;
+    auto* collection = map ? map->GetComponent<RestaurantCollection>() : nullptr;
+    if (!collection) {
+        LOG_WARNING << "The main menu on " << DebugName() << " has no map for zone " << ZoneShown();
         return;
     }
-    DataController* store = DataController::Instance(GetEngine());
-    const std::vector<RestaurantEntry> restaurants = Restaurants();
-    const int columns = std::max(1, restaurantColumns);
-    for (std::size_t index = 0; index < restaurants.size(); ++index) {
-        const RestaurantEntry entry = restaurants[index];
-        engine::Object* tile = GetEngine().Instantiate(restaurantButtonTemplate, &content->GetObject());
-        if (!tile) {
-            return;
+    if (!collection->restaurantButtons.empty()) {
+        if (const RestaurantButton* last = collection->restaurantButtons.back().Get()) {
+            maxUnlockedResInZone = std::min(maxUnlockedResInZone, last->resIndex);
         }
-        tile->SetName(std::string(kRestaurantButtonPrefix) + std::to_string(entry.chapter));
-        if (auto* rect = tile->GetComponent<engine::RectTransform>()) {
-            const int column = static_cast<int>(index) % columns;
-            const int row = static_cast<int>(index) / columns;
-            rect->SetAnchoredPosition({(static_cast<float>(column) - static_cast<float>(columns - 1) * 0.5f) *
-                                           restaurantCell.x,
-                                       -(restaurantListPadding + restaurantCell.y * static_cast<float>(row))});
+    }
+    collection->guideParent = overlayCanvas;
+    activeRestaurantCollection = collection;
+    // Each button names its restaurant and, while it is locked, the keys it needs.
+    const int keys = store ? store->GetTotalKeyGranted() : 0;
+    for (const engine::WeakRef<RestaurantButton>& reference : collection->restaurantButtons) {
+        RestaurantButton* button = reference.Get();
+        if (!button) {
+            continue;
         }
-        if (auto* button = tile->GetComponentInChildren<engine::Button>()) {
-            button->interactable = entry.unlocked;
-            button->onClick.AddListener(*this, [this, chapter = entry.chapter] { OnClickRestaurant(chapter); });
-        }
-        const RestaurantData* restaurant = store ? store->GetRestaurantById(entry.chapter) : nullptr;
-        if (engine::Object* label = tile->FindDeep(kRowLabel)) {
+        const RestaurantData* restaurant = store ? store->GetRestaurantById(button->resIndex) : nullptr;
+        const bool open = IsOpen(button->resIndex);
+        if (engine::Object* label = button->GetObject().FindDeep(kRowLabel)) {
             if (auto* text = label->GetComponent<engine::Text>()) {
-                text->text = restaurant ? restaurant->restaurantName : std::string();
+                text->text = restaurant ? Localized("res_name_" + std::to_string(button->resIndex))
+                                        : Localized("res_comming_soon");
+                if (restaurant && text->text.rfind("res_name_", 0) == 0) {
+                    text->text = restaurant->restaurantName;
+                }
             }
         }
-        if (engine::Object* keys = tile->FindDeep(kRowKeys)) {
-            keys->SetActive(!entry.unlocked);
-            if (auto* text = keys->GetComponent<engine::Text>()) {
-                text->text = Localized("menu_restaurant_keys", {std::to_string(entry.keyRequired)});
+        if (engine::Object* lock = button->GetObject().FindDeep(kRowKeys)) {
+            lock->SetActive(!open && restaurant);
+            if (auto* text = lock->GetComponent<engine::Text>(); text && restaurant) {
+                text->text =
+                    Localized("map_keys_required", {std::to_string(keys), std::to_string(restaurant->keyRequired)});
             }
         }
     }
-    const int rows = (static_cast<int>(restaurants.size()) + columns - 1) / columns;
-    content->sizeDelta.y = restaurantListPadding * 2.0f + restaurantCell.y * static_cast<float>(rows);
-    if (engine::ScrollRect* list = restaurantList.Get()) {
-        list->SetNormalizedPosition({0.0f, 1.0f});
+    collection->InitiateResBtns();
+    resBackground = collection->resBackground;
+    if (engine::ScrollRect* scroll = resBackground.Get()) {
+        scroll->onValueChanged.AddListener(*this, [this](engine::Vec2 value) { OnScrollValueChange(value); });
+        scroll->SetNormalizedPosition({0.0f, 0.5f});
     }
 }
 
-void MainMenuController::OnClickRestaurant(int chapter)
+void MainMenuController::OnScrollValueChange(engine::Vec2 value)
 {
+    // The scroll view keeps its content inside its edges, so no edge needs snapping back.
+    if (RestaurantCollection* collection = activeRestaurantCollection.Get()) {
+        if (auto* airplane = collection->GetObject().GetComponentInChildren<AirPlaneAnimationController>()) {
+            airplane->OnScrollValueChange(value);
+        }
+    }
+}
+
+void MainMenuController::OnSelectRestaurant(int chapter)
+{
+    engine::Engine& engine = GetEngine();
+    const double now = engine.Time().Time();
+    if (clickTimeStamp && now - *clickTimeStamp < kClickDebounce) {
+        return;
+    }
+    clickTimeStamp = now;
     if (IsListLocked()) {
         return;
     }
-    engine::Engine& engine = GetEngine();
     DataController* store = DataController::Instance(engine);
     DetailPanelController* panel = detailPanel.Get();
     if (!store || !panel) {
         LOG_ERROR << "Restaurant " << chapter << " cannot open: the progress store or detail panel is missing";
         return;
     }
-    if (!store->IsRestaurantUnlocked(chapter)) {
+    if (!IsOpen(chapter)) {
+        StartSequence(IEOpenUnlockPopup(chapter));
         return;
     }
     store->currentChapter = chapter;
+    currentChapter = chapter;
     panel->OpenDetailPanel(DetailPanelController::kLevelsTab);
+}
+
+engine::Sequence MainMenuController::IEOpenUnlockPopup(int chapter)
+{
+    co_await engine::WaitSeconds(kUnlockPopupDelay);
+    engine::Engine& engine = GetEngine();
+    const DataController* store = DataController::Instance(engine);
+    if (store && store->GetRestaurantById(chapter)) {
+        RestaurantUnlockPanel::Spawn(engine, restaurantUnlockTemplate, chapter, overlayCanvas.Get());
+    } else {
+        RestaurantUnlockPanel::Spawn(engine, comingSoonTemplate, -1, overlayCanvas.Get());
+    }
+}
+
+void MainMenuController::OpenLastestRestaurant()
+{
+    DataController* store = DataController::Instance(GetEngine());
+    if (!store) {
+        return;
+    }
+    const int latest = store->GetLastestChapter();
+    const int boxes = std::max(1, store->KeyBoxChapter());
+    if (latest <= boxes) {
+        OnSelectRestaurant(latest);
+        return;
+    }
+    // Keys are in for a restaurant whose way is still shut by a key box: the newest open restaurant,
+    // at that box.
+    OnSelectRestaurant(boxes);
+    StartSequence([](MainMenuController& menu) -> engine::Sequence {
+        co_await engine::WaitSeconds(DetailPanelController::kOpenDelay + engine::Engine::kFixedStep);
+        if (auto* levels = menu.GetEngine().FindObjectOfType<LevelSelectorController>()) {
+            levels->FocusBoxKey();
+        }
+    }(*this));
+}
+
+void MainMenuController::OnOpenMaxResInZone()
+{
+    OnSelectRestaurant(maxUnlockedResInZone);
+}
+
+void MainMenuController::OnClickSwitchZone()
+{
+    if (isRewarding) {
+        return;
+    }
+    engine::Engine& engine = GetEngine();
+    DataController* store = DataController::Instance(engine);
+    const int keys = store ? store->GetTotalKeyGranted() : 0;
+    const int zone = ZoneShown();
+    // The chooser, unless a zone the player has the keys for is still ahead: then the popup about it.
+    int offered = -1;
+    if (keys >= kZoneTwoOfferKeys && zone < 2) {
+        offered = 2;
+    } else if (keys > kChooserKeys && keys <= kZoneOneOfferKeys && zone == 0) {
+        offered = 1;
+    }
+    engine::Object* popup =
+        engine.Instantiate(offered < 0 ? zoneChooserTemplate : zoneUnlockTemplate, overlayCanvas.Get());
+    auto* controller = popup ? popup->GetComponent<ZoneUnlockPanelController>() : nullptr;
+    if (!controller) {
+        LOG_WARNING << "No zone popup to open";
+        return;
+    }
+    if (offered >= 0) {
+        controller->Init(offered);
+    }
+    if (UIController* registry = UIController::Instance(engine)) {
+        registry->SetUIUnlockZone(controller);
+    }
+}
+
+void MainMenuController::OnChooseZone(int zoneIndex)
+{
+    ReloadMenu(GetEngine(), zoneIndex);
+}
+
+void MainMenuController::ReloadMenu(engine::Engine& engine, std::optional<int> zone)
+{
+    if (DataController* store = DataController::Instance(engine)) {
+        store->currentChapter = 0;
+    }
+    if (LevelDataController* catalogue = LevelDataController::Instance(engine)) {
+        catalogue->lastestPassedLevel.reset();
+    }
+    if (auto* settings = engine.Service<services::SettingsStore>(); settings && zone) {
+        settings->SetInt(ZONE_INDEX, *zone);
+    }
+    if (SceneController* loader = SceneController::Instance(engine)) {
+        loader->LoadScene("MainMenu", true);
+    } else {
+        LOG_WARNING << "No scene loader; the menu is not reloaded";
+    }
+}
+
+std::string MainMenuController::AnalyticsName(std::string_view name)
+{
+    constexpr std::size_t kMaxLength = 40;
+    std::string out;
+    for (const char c : name) {
+        const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        out.push_back(word ? c : '_');
+    }
+    if (out.empty() || !((out[0] >= 'a' && out[0] <= 'z') || (out[0] >= 'A' && out[0] <= 'Z'))) {
+        out.insert(0, "r_");
+    }
+    if (out.size() > kMaxLength) {
+        out.resize(kMaxLength);
+    }
+    return out;
+}
+
+void MainMenuController::UnlockResAndCollectReward()
+{
+    StartSequence(IEUnlockRestaurant());
+}
+
+engine::Sequence MainMenuController::IEUnlockRestaurant()
+{
+    engine::Engine& engine = GetEngine();
+    DataController* store = DataController::Instance(engine);
+    if (!store) {
+        co_return;
+    }
+    const int chapter = store->currentChapter;
+    m_unlockingChapter = chapter;
+    StartSequence(DelayBlockLayer(kUnlockBlockSeconds));
+    if (DetailPanelController* panel = detailPanel.Get()) {
+        panel->OnHide();
+    }
+    const RestaurantData* restaurant = store->GetRestaurantById(chapter);
+    FirebaseServiceController::LogEvent(
+        engine, kUnlockRestaurantEvent,
+        {{AnalyticsName(restaurant ? restaurant->restaurantName : std::string()), std::int64_t{chapter}}});
+    co_await engine::WaitRealSeconds(kUnlockMarkDelay);
+    if (RestaurantCollection* collection = activeRestaurantCollection.Get()) {
+        if (engine::Object* next = collection->GetRestaurantById(chapter + 1)) {
+            if (auto* button = next->GetComponent<RestaurantButton>()) {
+                button->SetUpMaterial(engine::Color::White());
+            }
+        }
+    }
+    co_await engine::WaitRealSeconds(kUnlockBoxDelay);
+    auto* box = engine.FindObjectOfType<ChallengeBoxPanelController>(true);
+    if (!box) {
+        // Nothing can pay the reward: the restaurant stays unrewarded, so its box can pay it later.
+        LOG_ERROR << "No new-restaurant box; restaurant " << chapter << " is not rewarded yet";
+        co_return;
+    }
+    // The reward mark is saved with the reward's claim, so leaving before the claim keeps the reward.
+    box->claimNewRestaurant = [&engine, chapter] {
+        if (DataController* owner = DataController::Instance(engine)) {
+            owner->SetRestaurantRewarded(chapter);
+        }
+    };
+    box->openNextRestaurant = [this] { CallBackOpenNextRestaurant(); };
+    box->Init(true, 0, 0, 0, nullptr, nullptr);
+}
+
+void MainMenuController::CallBackOpenNextRestaurant()
+{
+    engine::Engine& engine = GetEngine();
+    RestaurantCollection* collection = activeRestaurantCollection.Get();
+    if (!collection) {
+        return;
+    }
+    collection->InitiateResBtns();
+    if (engine::Object* next = collection->GetRestaurantById(m_unlockingChapter + 1)) {
+        if (engine::Object* effect = engine.Instantiate(unlockEffectTemplate, next)) {
+            engine.Destroy(*effect, kUnlockEffectLife);
+        }
+    }
+    if (AudioController* audio = AudioController::Instance(engine)) {
+        audio->PlaySfx(unlockRestaurantClip);
+    }
+    StartSequence(IEOpenUnlockPack());
+}
+
+engine::Sequence MainMenuController::IEOpenUnlockPack()
+{
+    co_await engine::WaitSeconds(kUnlockPackDelay);
+    if (auto* packs = GetEngine().FindObjectOfType<ChallengePackController>(true)) {
+        packs->InitUnlockResPack();
+    }
 }
 
 // --- Texts ---

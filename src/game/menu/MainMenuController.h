@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ namespace game {
 
 class DetailPanelController;
 class MenuPopups;
+class RestaurantCollection;
 class QuitPanelController;
 class UIView;
 
@@ -49,11 +51,12 @@ public:
 // just won once (its stage, gold, rubies and experience, saved at once), fills the heads-up display
 // with the amounts from before that credit, lets coins, rubies and experience fly in from the won
 // level's button, and then opens at most one popup by a fixed priority (the level-up popup first of
-// those the game has). It shows one button per restaurant, the locked ones greyed with the keys they
-// need; an open restaurant's button opens its detail panel on the levels tab. Every frame it hands a
-// released back key to the panel stack.
+// those the game has). It shows one zone of the restaurant map, the locked restaurants greyed with the
+// keys they need; an open restaurant's button opens its detail panel on the levels tab, a locked one
+// the unlock popup. Every frame it hands a released back key to the panel stack.
 //
-// While a won level is being credited and its popup chosen, restaurant taps are ignored.
+// While a won level is being credited and its popup chosen, restaurant taps and the switch-zone
+// button are ignored.
 class MainMenuController : public engine::Component {
 public:
     static constexpr std::string_view kMenuMusic = "menu_music";
@@ -80,6 +83,24 @@ public:
     static constexpr std::string_view ZONE_INDEX = "zone_index";
     static constexpr std::string_view ACCOUNT_STATUS_CHANGED = "account_status_changed";
     static constexpr std::string_view kStarterPackKey = "starter_pack";
+
+    // --- Restaurant map ---
+    static constexpr int kZoneCount = 3;
+    // The highest restaurant of zones 0 and 1.
+    static constexpr int kLastOfZoneZero = 6;
+    static constexpr int kLastOfZoneOne = 10;
+    static constexpr double kClickDebounce = 0.5;
+    static constexpr double kUnlockPopupDelay = 0.25;
+    static constexpr double kUnlockBlockSeconds = 3.0;
+    static constexpr double kUnlockMarkDelay = 0.2;
+    static constexpr double kUnlockBoxDelay = 1.0;
+    static constexpr float kUnlockEffectLife = 3.0f;
+    static constexpr double kUnlockPackDelay = 2.0;
+    // Key totals of the switch-zone button.
+    static constexpr int kChooserKeys = 124;
+    static constexpr int kZoneOneOfferKeys = 204;
+    static constexpr int kZoneTwoOfferKeys = 325;
+    static constexpr std::string_view kUnlockRestaurantEvent = "unlock_restaurant";
 
     // --- Fly-ins ---
     static constexpr int kCoinShares = 5;
@@ -140,14 +161,21 @@ public:
     // Popups are created under this.
     engine::WeakRef<engine::Object> overlayCanvas;
     std::string levelUpTemplate;
-    // The restaurant buttons: built from the template under the content, in a grid.
-    engine::WeakRef<engine::ScrollRect> restaurantList;
-    engine::WeakRef<engine::RectTransform> restaurantListContent;
-    std::string restaurantButtonTemplate;
-    int restaurantColumns = 1;
-    engine::Vec2 restaurantCell;
-    float restaurantListPadding = 0.0f;
     engine::WeakRef<DetailPanelController> detailPanel;
+    // The map: one template per zone, created under zoneCanvas.
+    std::array<std::string, kZoneCount> restaurantCollections;
+    engine::WeakRef<engine::Object> zoneCanvas;
+    engine::WeakRef<RestaurantCollection> activeRestaurantCollection;
+    engine::WeakRef<engine::ScrollRect> resBackground;
+    int maxUnlockedResInZone = 1;
+    // Game time of the last accepted restaurant or event tap; none before the first.
+    std::optional<double> clickTimeStamp;
+    std::string zoneChooserTemplate;
+    std::string zoneUnlockTemplate;
+    std::string restaurantUnlockTemplate;
+    std::string comingSoonTemplate;
+    std::string unlockEffectTemplate;
+    std::string unlockRestaurantClip{"menu_reward"};
 
     // Replaces the popups the start sequence reaches (before the scene's first frame).
     void SetPopups(std::unique_ptr<MenuPopups> popups);
@@ -172,8 +200,27 @@ public:
     // Shows the input blocker for `delay` seconds of real time.
     engine::Sequence DelayBlockLayer(double delay);
 
-    // A restaurant button: opens the restaurant's detail panel on its levels tab.
-    void OnClickRestaurant(int chapter);
+    // --- Restaurant map ---
+    // A restaurant button: an open restaurant's detail panel on its levels tab, else its unlock popup.
+    void OnSelectRestaurant(int chapter);
+    // The newest restaurant, or the one before it scrolled to the key box still to open.
+    void OpenLastestRestaurant();
+    void OnOpenMaxResInZone();
+    void OnClickSwitchZone();
+    void OnChooseZone(int zoneIndex);
+    void OnScrollValueChange(engine::Vec2 value);
+    // The last key box of the current restaurant is open: pays the new restaurant's reward and
+    // reveals the next one.
+    void UnlockResAndCollectReward();
+    void CallBackOpenNextRestaurant();
+    // Every zone change: clears the current restaurant and the passed level, stores the zone (unless
+    // none is given) and reloads the menu with a save.
+    static void ReloadMenu(engine::Engine& engine, std::optional<int> zone);
+    // The zone a restaurant lies in.
+    static int ZoneOf(int chapter);
+    // An analytics parameter name made of a restaurant name: letters, digits and "_", starting with a
+    // letter, at most 40 characters.
+    static std::string AnalyticsName(std::string_view name);
     // The regular restaurants in configuration order.
     std::vector<RestaurantEntry> Restaurants() const;
     bool IsListLocked() const { return m_crediting || isRewarding; }
@@ -218,7 +265,12 @@ private:
     engine::Vec3 WorldPointOf(const engine::WeakRef<engine::Object>& object, engine::Vec3 fallback) const;
     bool OpenLevelUpPopup();
     bool BoosterUnlockDue(int boosterId, std::string_view key, const LevelData& passed);
-    void BuildRestaurantList();
+    void BuildMap();
+    int ZoneShown() const;
+    bool IsOpen(int chapter) const;
+    engine::Sequence IEOpenUnlockPopup(int chapter);
+    engine::Sequence IEUnlockRestaurant();
+    engine::Sequence IEOpenUnlockPack();
     std::string Localized(std::string_view key, const std::vector<std::string>& args = {}) const;
 
     std::unique_ptr<MenuPopups> m_popups;
@@ -227,6 +279,8 @@ private:
     std::optional<LevelData> m_displayedLevel;
     bool m_crediting = false;
     bool m_displayMenuPanelDone = false;
+    // The restaurant whose last key box opened, while its unlock runs.
+    int m_unlockingChapter = 0;
 };
 
 }  // namespace game

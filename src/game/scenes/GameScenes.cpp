@@ -11,6 +11,7 @@
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/RetentionTemplates.h"
 #include "game/scenes/OfferPreviewScene.h"
+#include "game/scenes/RestaurantMapTemplates.h"
 #include "game/scenes/IceCreamTemplates.h"
 #include "game/scenes/OrvoAdsTemplates.h"
 #include "game/scenes/RewardPopupTemplates.h"
@@ -38,6 +39,11 @@ void RegisterScenes(engine::Engine& engine)
     scenes.Register(std::string(RetentionTemplates::kPreviewScene), RetentionTemplates::BuildPreview);
     scenes.Register(std::string(OfferPreviewScene::kName), OfferPreviewScene::Build);
     scenes.Register(std::string(OrvoAdsTemplates::kPreviewScene), OrvoAdsTemplates::BuildPreview);
+    for (int zone = 0; zone < 3; ++zone) {
+        scenes.Register(std::string(RestaurantMapTemplates::kZonePreviews[static_cast<std::size_t>(zone)]),
+                        [zone](engine::Scene& scene) { RestaurantMapTemplates::BuildZonePreview(scene, zone); });
+    }
+    scenes.Register(std::string(RestaurantMapTemplates::kChooserPreview), RestaurantMapTemplates::BuildChooserPreview);
     scenes.Register(std::string(IceCreamTemplates::kPreviewScene), IceCreamTemplates::BuildPreview);
     // The restaurants configured with a kitchen layout, with their tutorial variants.
     LevelScene::Register(engine);

@@ -16,11 +16,11 @@
 #include "game/upgrades/DetailPanelController.h"
 #include "game/scenes/ItemMessagePanelTemplate.h"
 #include "game/scenes/DetailPanelTemplates.h"
-#include "game/scenes/MainMenuRestaurantButtonTemplate.h"
 #include "game/scenes/MenuPopupTemplates.h"
 #include "game/scenes/OfferPopupTemplates.h"
 #include "game/scenes/OrvoAdsTemplates.h"
 #include "game/scenes/QuitPanelTemplate.h"
+#include "game/scenes/RestaurantMapTemplates.h"
 #include "game/scenes/RetentionTemplates.h"
 #include "game/scenes/RewardPopupTemplates.h"
 #include "game/scenes/ShopTemplates.h"
@@ -61,18 +61,11 @@ constexpr int kFlyInSortOrder = 50;
 constexpr engine::Vec2 kShopButtonPosition{592.0f, 0.0f};
 constexpr engine::Vec2 kShopButtonSize{52.0f, 52.0f};
 
-constexpr engine::Vec2 kTitlePosition{0.0f, 228.0f};
-constexpr engine::Vec2 kTitleSize{900.0f, 80.0f};
-
-constexpr engine::Vec2 kListPosition{0.0f, -35.0f};
-constexpr engine::Vec2 kListSize{780.0f, 430.0f};
 constexpr engine::Vec2 kOfferButtonsPosition{0.0f, 0.0f};
 // At the end of the row of the long-term goals' buttons, under the list.
 constexpr engine::Vec2 kGiftCodePosition{345.0f, -310.0f};
 constexpr engine::Vec2 kGiftCodeSize{210.0f, 76.0f};
 constexpr int kMenuButtonFontSize = 28;
-constexpr engine::Color kListFill = engine::Color::Hex(0xFFF6E5, 0.35f);
-constexpr float kListPadding = 14.0f;
 
 // The cross-promotion icon takes the free place at the foot of the offers' right column.
 constexpr float kPromoIconX = 515.0f;
@@ -118,21 +111,6 @@ engine::Object& BuildHud(engine::Object& canvas, MainMenuController& controller)
     return bar;
 }
 
-void BuildRestaurantList(engine::Object& canvas, MainMenuController& controller)
-{
-    auto* scroll = UiKit::MakeVerticalList(canvas, std::string(MainMenuScene::kRestaurantList), kListPosition, kListSize,
-                                           engine::Sprite::Rounded(kListFill, UiKit::kCornerRadius * 0.2f),
-                                           "RestaurantListContent");
-    engine::RectTransform* contentRect = scroll->content.Get();
-
-    controller.restaurantList = scroll;
-    controller.restaurantListContent = contentRect;
-    controller.restaurantButtonTemplate = std::string(MainMenuRestaurantButtonTemplate::kName);
-    controller.restaurantColumns = MainMenuRestaurantButtonTemplate::kColumns;
-    controller.restaurantCell = MainMenuRestaurantButtonTemplate::kCell;
-    controller.restaurantListPadding = kListPadding;
-}
-
 }  // namespace
 
 void MainMenuScene::RegisterTemplates(engine::Engine& engine)
@@ -140,7 +118,7 @@ void MainMenuScene::RegisterTemplates(engine::Engine& engine)
     ItemMessagePanelTemplate::Register(engine);
     MenuPopupTemplates::Register(engine);
     QuitPanelTemplate::Register(engine);
-    MainMenuRestaurantButtonTemplate::Register(engine);
+    RestaurantMapTemplates::Register(engine);
     DetailPanelTemplates::Register(engine);
     RewardPopupTemplates::Register(engine);
     EnergyTemplates::Register(engine);
@@ -163,10 +141,8 @@ void MainMenuScene::Build(engine::Scene& scene)
     auto* controller = controllerObject->AddComponent<MainMenuController>();
 
     engine::Object& hudBar = BuildHud(*canvas, *controller);
-    UiKit::MakeLabel(*canvas, "MenuTitle", kTitlePosition, kTitleSize, UiKit::Localize(engine, "menu_title"),
-                     UiKit::kTitleFontSize, UiKit::kTextLight)
-        ->bold = true;
-    BuildRestaurantList(*canvas, *controller);
+    // The restaurant map of the zone shown, with its title and switch-zone button.
+    RestaurantMapTemplates::Place(*canvas, *controller);
 
     // The timed offers' buttons, beside the level list.
     engine::Object* offerButtons = UiKit::MakeElement(*canvas, "OfferButtons", kOfferButtonsPosition, {1280.0f, 720.0f});
