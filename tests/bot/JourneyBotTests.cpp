@@ -245,6 +245,8 @@ TEST_F(JourneyBotTest, AnUpgradeTabWithMoreTilesThanFitScrollsThemAndKeepsItsTab
         for (int levelId = 1; levelId <= earlier.Store()->GetTotalLevelsPerRestaurant(1); ++levelId) {
             earlier.Store()->SetLevelState(1, levelId, 3);
         }
+        // Restaurant 1's last key box opened: restaurant 2 is open on the map.
+        earlier.Store()->SetKeyBoxChapter(2);
         earlier.Store()->SaveData(false);
     }
     Launch launch(DataDir(), {"Play"});

@@ -142,6 +142,39 @@ void JourneyBot::TapInList(const engine::Object& object, const std::string& list
     }
 }
 
+const engine::Button* JourneyBot::BestWayOn(const engine::Object* under)
+{
+    // The way on out of a popup or guide, best first.
+    static constexpr std::array<std::string_view, 9> kWaysOn = {"Continue", "Claim", "Collect", "BoxButton", "Ok",
+                                                               "Close",    "Later", "Next",    "Back"};
+    // A free player watches no videos and pays nothing: the free-coin claim is a video.
+    static constexpr std::array<std::string_view, 5> kPaid = {"Video", "Watch", "Buy", "Ads", "FreeCoinClaim"};
+    const auto rank = [](const std::string& name) {
+        for (std::string_view paid : kPaid) {
+            if (name.find(paid) != std::string::npos) {
+                return static_cast<int>(kWaysOn.size());
+            }
+        }
+        for (std::size_t i = 0; i < kWaysOn.size(); ++i) {
+            if (name.find(kWaysOn[i]) != std::string::npos) {
+                return static_cast<int>(i);
+            }
+        }
+        return static_cast<int>(kWaysOn.size());
+    };
+    const engine::Button* best = nullptr;
+    int bestRank = static_cast<int>(kWaysOn.size());
+    for (const engine::Button* button : m_engine.FindObjectsOfType<engine::Button>()) {
+        const engine::Object& object = button->GetObject();
+        const int r = rank(object.Name());
+        if (r < bestRank && (!under || object.IsChildOf(under)) && Reachable(object)) {
+            best = button;
+            bestRank = r;
+        }
+    }
+    return best;
+}
+
 bool JourneyBot::PressCoverOf(const engine::Object& wanted)
 {
     engine::Vec2 screen;
@@ -152,34 +185,12 @@ bool JourneyBot::PressCoverOf(const engine::Object& wanted)
     if (!hit) {
         return false;
     }
-    // The way on out of a popup or guide, best first.
-    static constexpr std::array<std::string_view, 9> kWaysOn = {"Continue", "Claim", "Collect", "BoxButton", "Ok",
-                                                               "Close",    "Later", "Next",    "Back"};
-    const auto rank = [](const std::string& name) {
-        for (std::size_t i = 0; i < kWaysOn.size(); ++i) {
-            if (name.find(kWaysOn[i]) != std::string::npos) {
-                return static_cast<int>(i);
-            }
-        }
-        return static_cast<int>(kWaysOn.size());
-    };
-    const std::vector<engine::Button*> buttons = m_engine.FindObjectsOfType<engine::Button>();
     // The smallest part of the screen over the wanted object that holds a way on.
     for (const engine::Object* cover = &hit->GetObject(); cover; cover = cover->Parent()) {
         if (cover == &wanted || wanted.IsChildOf(cover)) {
             return false;
         }
-        const engine::Button* best = nullptr;
-        int bestRank = static_cast<int>(kWaysOn.size());
-        for (const engine::Button* button : buttons) {
-            const engine::Object& object = button->GetObject();
-            const int r = rank(object.Name());
-            if (r < bestRank && object.IsChildOf(cover) && Reachable(object)) {
-                best = button;
-                bestRank = r;
-            }
-        }
-        if (best) {
+        if (const engine::Button* best = BestWayOn(cover)) {
             LOG_DEBUG << "Journey bot: " << cover->Path() << " is over " << wanted.Name() << "; pressing "
                       << best->GetObject().Name();
             return Tap(&best->GetObject());
@@ -233,7 +244,7 @@ void JourneyBot::NoteOpenRestaurants()
         return;
     }
     for (const RestaurantData& restaurant : store->restaurantDatas) {
-        if (!m_openedAt.count(restaurant.id) && store->IsRestaurantUnlocked(restaurant.id)) {
+        if (!m_openedAt.count(restaurant.id) && IsOpen(restaurant.id)) {
             m_openedAt[restaurant.id] = Hours();
         }
     }
@@ -357,12 +368,10 @@ bool JourneyBot::HandlePopup()
     if (top == UIType::none || top == UIType::SelectLevelPanel) {
         return false;
     }
-    // Every other popup is taken as it comes: its first claim or close button, else the back key.
-    for (const char* name : {"ClaimButton", "RewardClaimButton", "CloseButton", "OkButton", "ContinueButton"}) {
-        if (engine::Object* button = m_engine.FindObject(name); button && Reachable(*button)) {
-            Tap(button);
-            return true;
-        }
+    // Every other popup is taken as it comes: its way on, else the back key.
+    if (const engine::Button* button = BestWayOn(nullptr)) {
+        Tap(&button->GetObject());
+        return true;
     }
     m_engine.GetInput().QueueBackKey();
     m_nextTap = RealNow() + m_config.tapGap;
@@ -370,10 +379,20 @@ bool JourneyBot::HandlePopup()
     return true;
 }
 
+bool JourneyBot::IsOpen(int chapter)
+{
+    // As the map shows it: enough keys, and the last key box of the restaurant before opened.
+    DataController* store = DataController::Instance(m_engine);
+    return store && store->IsRestaurantUnlocked(chapter) && store->KeyBoxChapter() >= chapter;
+}
+
 int JourneyBot::ChooseChapter()
 {
     DataController* store = DataController::Instance(m_engine);
-    const int newest = store->GetLastestChapter();
+    int newest = 1;
+    while (newest < store->GetLastestChapter() && IsOpen(newest + 1)) {
+        ++newest;
+    }
     for (int chapter = newest; chapter >= 1; --chapter) {
         if (store->GetRestaurantKeyGranted(chapter) < store->GetTotalLevelsPerRestaurant(chapter)) {
             return chapter;
@@ -589,7 +608,7 @@ void JourneyBot::UpdateMenu()
         return;
     }
     NoteOpenRestaurants();
-    if (store->IsRestaurantUnlocked(m_config.until)) {
+    if (IsOpen(m_config.until)) {
         Finish(true, {});
         return;
     }

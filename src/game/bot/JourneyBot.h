@@ -13,6 +13,7 @@
 #include "platform/services/WallClock.h"
 
 namespace engine {
+class Button;
 class Engine;
 class Object;
 }
@@ -44,8 +45,10 @@ private:
 // Play; in the menu it claims finished deliveries, buys the cheapest upgrade it can afford, opens the
 // restaurant's levels tab, takes the level the list focuses, ticks the boosters it owns and presses
 // Play (a full key box on the list is opened first); in a level the level bot plays, and the result panel is left by Continue (a win) or the menu
-// button (a loss, retried from the menu). Without energy it waits by skipping the clock. It stops once
-// restaurant `until` is open, after `levelCap` levels, or when nothing it can tap moves on.
+// button (a loss, retried from the menu). Popups are left by their continue, claim or close button, never
+// by a video or a purchase. Without energy, and before a retry while an upgrade is on its way, it waits by
+// skipping the clock. It stops once restaurant `until` is open on the map, after `levelCap` levels, or
+// when nothing it can tap moves on.
 //
 // It is no part of the game: it only reads the game's state to choose its taps.
 class JourneyBot {
@@ -103,6 +106,8 @@ private:
     // Taps the named object of a scrolling list, scrolling it into sight first.
     void TapInList(const std::string& name, const std::string& list);
     void TapInList(const engine::Object& object, const std::string& list);
+    // The reachable button (under `under`, when given) that leads on out of a popup, best first; null when none.
+    const engine::Button* BestWayOn(const engine::Object* under);
     // Presses the continue, claim or close button of the popup drawn over `wanted`; false when none.
     bool PressCoverOf(const engine::Object& wanted);
     // A tap at the middle of the object reaches it: nothing is drawn over it.
@@ -116,6 +121,8 @@ private:
     void UpdateMenu();
     // True while a popup over the menu was handled (or is being closed).
     bool HandlePopup();
+    // Open on the map: enough keys, and the box that ends the restaurant before opened.
+    bool IsOpen(int chapter);
     // The chapter the player goes on with: the newest open restaurant with keys left to win.
     int ChooseChapter();
     // True while a delivery or purchase of this tab is in hand.
