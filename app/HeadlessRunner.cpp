@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "app/FrontEndPlugins.h"
 #include "app/BotRunner.h"
+#include "app/JourneyRunner.h"
 #include "platform/engine/Engine.h"
 
 namespace app {
@@ -13,6 +14,9 @@ int HeadlessRunner::Run(const Options& options, std::ostream& out, std::ostream&
 {
     if (options.bot) {
         return BotRunner::Run(options, out, err);
+    }
+    if (options.journey) {
+        return JourneyRunner::Run(options, out, err);
     }
     Application application(options, FrontEnd::Headless);
     std::string error;

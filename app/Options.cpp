@@ -45,6 +45,8 @@ std::string Options::Usage()
            "  --level C-L          the level the bot plays: restaurant C, level L (with --bot)\n"
            "  --stage S            the level's stored stage count before the start, 0 to 3 (with --bot; default 0)\n"
            "  --upgraded           the bot plays with every machine and ingredient of the restaurant fully upgraded\n"
+           "  --journey            play on from the save with the journey bot (headless), one JSON line a level\n"
+           "  --until R            the restaurant whose opening ends the journey (with --journey)\n"
            "  --help               show this text\n";
 }
 
@@ -196,6 +198,23 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
                 return false;
             }
             out.stage = static_cast<int>(stage);
+        } else if (name == "--journey") {
+            if (!refuseValue()) {
+                return false;
+            }
+            out.journey = true;
+            out.headless = true;
+        } else if (name == "--until") {
+            std::uint64_t until = 0;
+            if (!takeValue(value)) {
+                return false;
+            }
+            if (!ParseCount(value, until) || until < 1 || until > static_cast<std::uint64_t>(kMaxUntil)) {
+                error = "--until needs a restaurant number from 1 to " + std::to_string(kMaxUntil) + ", not '" +
+                        value + "'";
+                return false;
+            }
+            out.until = static_cast<int>(until);
         } else {
             error = "unknown option '" + args[i] + "'";
             return false;
@@ -212,6 +231,14 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
         error = out.level ? "--level needs --bot" : out.stage ? "--stage needs --bot" : "--upgraded needs --bot";
         return false;
     }
+    if (out.journey && out.bot) {
+        error = "--journey and --bot are runs of their own; give one of them";
+        return false;
+    }
+    if (out.journey != out.until.has_value()) {
+        error = out.journey ? "--journey needs --until R" : "--until needs --journey";
+        return false;
+    }
     return true;
 }
 
@@ -220,8 +247,8 @@ std::optional<std::uint64_t> Options::FrameLimit() const
     if (frames) {
         return frames;
     }
-    // A bot run ends with its level, so only an explicit limit cuts it short.
-    if (headless && !seconds && !bot) {
+    // A bot run ends with its level and a journey with its goal, so only an explicit limit cuts them short.
+    if (headless && !seconds && !bot && !journey) {
         return kDefaultHeadlessFrames;
     }
     return std::nullopt;

@@ -33,6 +33,8 @@ struct Options {
     };
     // The highest stored stage count of a level.
     static constexpr int kMaxStage = 3;
+    // The highest restaurant number --until takes.
+    static constexpr int kMaxUntil = 99;
 
     // --bot: play --level headless with the level bot and print its result line instead of the summary.
     bool bot = false;
@@ -41,6 +43,9 @@ struct Options {
     std::optional<int> stage;
     // --upgraded: every machine and ingredient of the level's restaurant at its top level before the start.
     bool upgraded = false;
+    // --journey: play on from the save as a patient player with the journey bot until restaurant --until opens.
+    bool journey = false;
+    std::optional<int> until;
 
     bool operator==(const Options&) const = default;
 
@@ -49,7 +54,7 @@ struct Options {
     static bool Parse(const std::vector<std::string>& args, Options& out, std::string& error);
     static std::string Usage();
 
-    // --frames, else the headless default when neither --seconds nor --bot is given; none: no frame limit.
+    // --frames, else the headless default when none of --seconds, --bot or --journey is given; none: no frame limit.
     std::optional<std::uint64_t> FrameLimit() const;
 };
 

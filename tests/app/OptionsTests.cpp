@@ -125,6 +125,11 @@ TEST(OptionsTest, ReadsTheBotOptions)
              o.bot = o.headless = o.upgraded = true;
              o.level = Options::LevelRef{3, 20};
          })},
+        {{"--journey", "--until", "4", "--seed=3"}, With([](Options& o) {
+             o.journey = o.headless = true;
+             o.until = 4;
+             o.seed = 3;
+         })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -137,6 +142,9 @@ TEST(OptionsTest, ReadsTheBotOptions)
     Options bot;
     bot.headless = bot.bot = true;
     EXPECT_EQ(bot.FrameLimit(), std::nullopt);
+    Options journey;
+    journey.headless = journey.journey = true;
+    EXPECT_EQ(journey.FrameLimit(), std::nullopt);
 }
 
 TEST(OptionsTest, RefusesBadBotOptionsWithAMessage)
@@ -161,6 +169,11 @@ TEST(OptionsTest, RefusesBadBotOptionsWithAMessage)
         {{"--stage", "1"}, "--stage needs --bot"},
         {{"--upgraded"}, "--upgraded needs --bot"},
         {{"--bot", "--level", "1-1", "--upgraded=yes"}, "takes no value"},
+        {{"--journey"}, "--journey needs --until"},
+        {{"--until", "2"}, "--until needs --journey"},
+        {{"--journey", "--until", "0"}, "from 1 to 99"},
+        {{"--journey", "--until", "two"}, "from 1 to 99"},
+        {{"--journey", "--until", "2", "--bot", "--level", "1-1"}, "runs of their own"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

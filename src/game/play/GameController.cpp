@@ -675,6 +675,8 @@ void GameController::ShowWin(int stageCount)
         level_parts::InitWinPanel(*this, stageCount + 1, gold, xp, comboGold);
         if (catalogue) {
             catalogue->lastestPassedLevel = catalogue->currentLevel;
+            // A new win is the menu's to credit, whatever it credited before in this launch.
+            catalogue->lastestPassedCredited = false;
             catalogue->collectedGold = gold;
         } else {
             LOG_ERROR << "No level catalogue; the win of level " << LevelTag() << " cannot be credited";

@@ -323,6 +323,13 @@ void BuildUpgradeTab(engine::Object& root)
     if constexpr (std::is_same_v<Tab, MachineUpgradeController>) {
         GuideTemplates::Carry(*tab);
     }
+    // A restaurant has more machines or ingredients than fit beside the detail: the tiles scroll, inside the
+    // tab, so they never lie over the tab buttons.
+    engine::ScrollRect* tiles =
+        UiKit::MakeVerticalList(root, std::string(DetailPanelTemplates::kUpgradeTileList),
+                                {UpgradeTabController::kTilesX, 0.0f}, {UpgradeTabController::kTileListWidth, 460.0f},
+                                engine::Sprite::Rounded(engine::Color::Hex(0xFFFFFF, 0.0f), 0.0f), "UpgradeTiles");
+    tab->tileArea = &tiles->content->GetObject();
     BuildUpgradeDetail(root, *tab);
 }
 

@@ -25,6 +25,7 @@ public:
     static constexpr std::string_view kMachineTab = "MachineUpgradeTab";
     static constexpr std::string_view kIngredientTab = "IngredientUpgradeTab";
     static constexpr std::string_view kUpgradeTile = "UpgradeTile";
+    static constexpr std::string_view kUpgradeTileList = "UpgradeTileList";
     static constexpr std::string_view kDeliveredBox = "ItemDeliveredPanel";
     static constexpr std::string_view kDeliveredBoxButton = "DeliveredBoxButton";
     static constexpr std::string_view kPlayButton = "PlayButton";

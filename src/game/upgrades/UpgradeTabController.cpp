@@ -34,7 +34,6 @@ namespace {
 constexpr int kColumns = 3;
 constexpr float kTileWidth = 240.0f;
 constexpr float kTileHeight = 195.0f;
-constexpr float kTilesX = -230.0f;
 constexpr const char* kPipOn = "<color=#FFD166>\u25CF</color>";
 constexpr const char* kPipOff = "<color=#B0A08A>\u25CF</color>";
 
@@ -163,6 +162,13 @@ void UpgradeTabController::Refresh()
     const std::vector<Tile> tiles = Tiles();
     const int count = static_cast<int>(tiles.size());
     const int rows = (count + kColumns - 1) / kColumns;
+    // A tile list of its own is as tall as its rows and sits where the tiles go; else they are laid out
+    // around the tab's middle.
+    const bool list = tileArea.Get() != nullptr;
+    if (auto* content = area->GetComponent<engine::RectTransform>(); list && content) {
+        content->sizeDelta.y = static_cast<float>(rows) * kTileHeight;
+    }
+    const float left = list ? 0.0f : kTilesX;
     for (std::size_t index = 0; index < tiles.size(); ++index) {
         const Tile& tile = tiles[index];
         engine::Object* object = GetEngine().Instantiate(tileTemplate, area);
@@ -176,7 +182,7 @@ void UpgradeTabController::Refresh()
             const int row = static_cast<int>(index) / kColumns;
             // Each row centred, the last one too.
             const int inRow = std::min(kColumns, count - row * kColumns);
-            rect->SetAnchoredPosition({kTilesX + (static_cast<float>(column) - static_cast<float>(inRow - 1) * 0.5f) * kTileWidth,
+            rect->SetAnchoredPosition({left + (static_cast<float>(column) - static_cast<float>(inRow - 1) * 0.5f) * kTileWidth,
                                        ((rows - 1) * 0.5f - static_cast<float>(row)) * kTileHeight});
         }
         if (auto* button = object->GetComponent<engine::Button>()) {

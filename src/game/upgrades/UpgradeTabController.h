@@ -44,6 +44,9 @@ public:
     static constexpr double kClaimEffectDelay = 0.25;
     static constexpr float kBarWidth = 312.0f;
     static constexpr float kFinishXWithVideo = -114.5f;
+    // Where the tiles go, left of the detail view, and how wide their list is (three tiles).
+    static constexpr float kTilesX = -230.0f;
+    static constexpr float kTileListWidth = 720.0f;
 
     // Built per tile by the template: filled in by Refresh.
     std::string tileTemplate;
