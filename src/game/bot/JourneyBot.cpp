@@ -23,6 +23,7 @@
 #include "game/play/panels/LosePanelController.h"
 #include "game/play/panels/WinPanelController.h"
 #include "game/scenes/DetailPanelTemplates.h"
+#include "game/scenes/GuideTemplates.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/upgrades/DetailPanelController.h"
@@ -357,6 +358,13 @@ void JourneyBot::UpdateLevel(GameController& flow)
 
 bool JourneyBot::HandlePopup()
 {
+    // A guide's pointer is followed as a new player would: its button is what the hand points at.
+    if (engine::Object* pointer = m_engine.FindObject(std::string(GuideTemplates::kGuideButton));
+        pointer && Reachable(*pointer)) {
+        Tap(pointer);
+        m_nextTap = RealNow() + m_config.tapGap;
+        return true;
+    }
     // The delivered-item box: its box is tapped open.
     if (const auto* box = m_engine.FindObjectOfType<ItemDeliveredPanelController>(); box && box->IsOpen()) {
         TapNamed(std::string(DetailPanelTemplates::kDeliveredBoxButton));
