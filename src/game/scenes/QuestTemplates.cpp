@@ -68,8 +68,8 @@ constexpr int kButtonFontSize = 22;
 constexpr Vec2 kDotSize{26.0f, 26.0f};
 constexpr Vec2 kClaimDotPosition{52.0f, 30.0f};
 constexpr Vec2 kNewDotPosition{-52.0f, 30.0f};
-constexpr Vec2 kLockPosition{-40.0f, 0.0f};
-constexpr Vec2 kLockSize{34.0f, 34.0f};
+constexpr Vec2 kLockPosition{-50.0f, 28.0f};
+constexpr Vec2 kLockSize{30.0f, 30.0f};
 constexpr Vec2 kHandPosition{600.0f, -250.0f};
 constexpr Vec2 kHandSize{60.0f, 60.0f};
 
