@@ -1,10 +1,12 @@
 #include "game/scenes/TipTemplates.h"
 
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "game/kitchen/Machine.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/kitchen/KitchenScene.h"
-#include "game/kitchen/Machine.h"
 #include "game/tutorials/ConditionTutorialPanelController.h"
 #include "game/tutorials/EventManager.h"
 #include "game/tutorials/GuideHole.h"
@@ -43,9 +45,9 @@ engine::Text* MessageBox(engine::Object& parent, engine::Engine& engine, std::st
     if (box) {
         *box = &back->GetObject();
     }
-    engine::Text* text = UiKit::MakeLabel(back->GetObject(), "TutorialMessage", {0.0f, 20.0f}, {700.0f, 150.0f},
-                                          key.empty() ? std::string() : UiKit::Localize(engine, key),
-                                          UiKit::kBodyFontSize);
+    engine::Text* text =
+        UiKit::MakeLabel(back->GetObject(), "TutorialMessage", {0.0f, 20.0f}, {700.0f, 150.0f},
+                         key.empty() ? std::string() : UiKit::Localize(engine, key), UiKit::kBodyFontSize);
     UiKit::MakeLabel(back->GetObject(), "TapToContinue", {0.0f, -80.0f}, {700.0f, 40.0f},
                      UiKit::Localize(engine, "tut_tap_continue"), UiKit::kSmallFontSize);
     return text;
@@ -94,8 +96,8 @@ void BuildFoodToss(engine::Object& root)
     panel->mask = hole;
     MessageBox(root, root.GetEngine(), "tut_food_toss", 220.0f);
     // Only the hole takes the taps: the rest of the screen is dimmed and dead.
-    engine::Button* focus = UiKit::MakeButton(root, std::string(TipTemplates::kTipButton), {}, {kHoleSize, kHoleSize}, "",
-                                              kClear, kClear);
+    engine::Button* focus =
+        UiKit::MakeButton(root, std::string(TipTemplates::kTipButton), {}, {kHoleSize, kHoleSize}, "", kClear, kClear);
     focus->onClick.AddListener(*panel, [panel] { panel->OnClick(); });
     panel->focusBtn = &focus->GetObject();
 }
@@ -121,8 +123,8 @@ void BuildPlay(engine::Object& root)
     // Over the levels tab's Play button, in the lower right of the detail panel.
     engine::Object* hole = TipTemplates::MakeHole(root, TipTemplates::kHole, 330.0f, -230.0f, 300.0f, 110.0f);
     TipTemplates::MakeHand(*hole);
-    engine::Button* button = UiKit::MakeButton(*hole, std::string(TipTemplates::kTipButton), {}, {300.0f, 110.0f}, "",
-                                               kClear, kClear);
+    engine::Button* button =
+        UiKit::MakeButton(*hole, std::string(TipTemplates::kTipButton), {}, {300.0f, 110.0f}, "", kClear, kClear);
     button->onClick.AddListener(*panel, [panel] { panel->OnClick(); });
     panel->children = {hole};
 }
@@ -142,6 +144,29 @@ private:
         }
     }
 };
+
+// Every tip event has a name, an id and the one message that wakes it.
+template <typename Tip>
+Tip& AddTip(EventManager& manager, std::string name, int id, PanlarkMessageType type)
+{
+    auto& tip = manager.AddEvent<Tip>();
+    tip.name = std::move(name);
+    tip.id = id;
+    tip.messageType = type;
+    return tip;
+}
+
+// One tip for each of a level's three conditions, numbered on from `baseId`.
+template <typename Tip>
+void AddPerCondition(EventManager& manager, std::string_view name, int baseId, PanlarkMessageType type,
+                     std::string Tip::*templateKey, std::string_view key)
+{
+    for (int condition = 1; condition <= 3; ++condition) {
+        Tip& tip = AddTip<Tip>(manager, std::string(name) + std::to_string(condition), baseId + condition, type);
+        tip.condition = condition;
+        tip.*templateKey = std::string(key);
+    }
+}
 
 }  // namespace
 
@@ -196,37 +221,16 @@ void TipTemplates::Register(engine::Engine& engine)
 void TipTemplates::AddEvents(EventManager& manager)
 {
     // Ids 301 to 341: clear of the menu's fixed ids and of the boosters' (100000 and up).
-    for (int condition = 1; condition <= 3; ++condition) {
-        auto& tip = manager.AddEvent<ConditionTutorial>();
-        tip.name = "ConditionTutorial" + std::to_string(condition);
-        tip.id = 300 + condition;
-        tip.messageType = PanlarkMessageType::OnGameStart;
-        tip.condition = condition;
-        tip.conditionTutorialTemplate = std::string(kConditionTip);
-    }
-    auto& limit = manager.AddEvent<TimeLimitTutorial>();
-    limit.name = "TimeLimitTutorial2";
-    limit.id = 312;
-    limit.messageType = PanlarkMessageType::OnGameStart;
+    AddPerCondition(manager, "ConditionTutorial", 300, PanlarkMessageType::OnGameStart,
+                    &ConditionTutorial::conditionTutorialTemplate, kConditionTip);
+    auto& limit = AddTip<TimeLimitTutorial>(manager, "TimeLimitTutorial2", 312, PanlarkMessageType::OnGameStart);
     limit.limit = 2;
     limit.conditionTutorialTemplate = std::string(kConditionTip);
-    for (int condition = 1; condition <= 3; ++condition) {
-        auto& tip = manager.AddEvent<ConditionViolateTutorial>();
-        tip.name = "ConditionViolateTutorial" + std::to_string(condition);
-        tip.id = 320 + condition;
-        tip.messageType = PanlarkMessageType::OnConditionViolate;
-        tip.condition = condition;
-        tip.conditionViolateTutorialTemplate = std::string(kViolateTip);
-    }
-    auto& toss = manager.AddEvent<FoodTossTutorial>();
-    toss.name = "FoodTossTutorial";
-    toss.id = 331;
-    toss.messageType = PanlarkMessageType::OnFoodBurned;
+    AddPerCondition(manager, "ConditionViolateTutorial", 320, PanlarkMessageType::OnConditionViolate,
+                    &ConditionViolateTutorial::conditionViolateTutorialTemplate, kViolateTip);
+    auto& toss = AddTip<FoodTossTutorial>(manager, "FoodTossTutorial", 331, PanlarkMessageType::OnFoodBurned);
     toss.foodTossTutorialTemplate = std::string(kFoodTossTip);
-    auto& heart = manager.AddEvent<HeartGoalTutorial>();
-    heart.name = "HeartGoalTutorial";
-    heart.id = 341;
-    heart.messageType = PanlarkMessageType::HeartGoal;
+    auto& heart = AddTip<HeartGoalTutorial>(manager, "HeartGoalTutorial", 341, PanlarkMessageType::HeartGoal);
     heart.heartTutorialTemplate = std::string(kHeartTip);
 }
 

@@ -18,24 +18,6 @@ namespace {
 constexpr std::string_view kName = "AsparagusMachineTutorialController";
 constexpr std::size_t kAsparagusFoodStep = 5;
 
-TutorialStep Step(std::string handler, TutorialWait wait, const engine::WeakRef<TutorialPanel>& panel,
-                  std::function<void()> action = {})
-{
-    TutorialStep step;
-    step.handler = std::move(handler);
-    step.wait = wait;
-    step.panel = panel;
-    step.action = std::move(action);
-    return step;
-}
-
-template <typename T>
-int IdOf(const engine::WeakRef<T>& station)
-{
-    const T* target = station.Get();
-    return target ? target->id : 0;
-}
-
 }  // namespace
 
 void AsparagusMachineTutorialController::BuildSteps()
@@ -52,21 +34,10 @@ void AsparagusMachineTutorialController::BuildSteps()
         });
     asparagus.skipped = !Require(asparagusMachine.Get() != nullptr, kName, "asparagusMachine", asparagus.handler);
     steps.push_back(std::move(asparagus));
-    TutorialStep holder = Step("OnClickHolderTut", TutorialWait::Fixed(kHolderWait), tutorialPanels[2], [this] {
-        if (IngredientHolder* dispenser = ingredientHolder.Get()) {
-            dispenser->AddIngredient();
-        }
-    });
-    holder.skipped = !Require(ingredientHolder.Get() != nullptr, kName, "ingredientHolder", holder.handler);
-    steps.push_back(std::move(holder));
-    TutorialStep station = Step("OnClickChickenMachineTut", TutorialWait::Station(IdOf(machine), kMachineMargin),
-                                tutorialPanels[3], [this] {
-                                    if (Machine* cook = machine.Get()) {
-                                        cook->ServeFood();
-                                    }
-                                });
-    station.skipped = !Require(machine.Get() != nullptr, kName, "machine", station.handler);
-    steps.push_back(std::move(station));
+    AddFieldStep(kName, "OnClickHolderTut", TutorialWait::Fixed(kHolderWait), tutorialPanels[2], ingredientHolder,
+                 "ingredientHolder", &IngredientHolder::AddIngredient);
+    AddFieldStep(kName, "OnClickChickenMachineTut", TutorialWait::Station(IdOf(machine), kMachineMargin),
+                 tutorialPanels[3], machine, "machine", &Machine::ServeFood);
     TutorialStep topping =
         Step("OnClickIngredientTut", TutorialWait::Fixed(kIngredientWait), tutorialPanels[4], [this] {
             if (ToppingIngredient* dispenser = ingredientTopping.Get()) {
@@ -77,21 +48,10 @@ void AsparagusMachineTutorialController::BuildSteps()
         });
     topping.skipped = !Require(ingredientTopping.Get() != nullptr, kName, "ingredientTopping", topping.handler);
     steps.push_back(std::move(topping));
-    TutorialStep plate = Step("OnClickAsparagusFood", TutorialWait::Fixed(kAsparagusFirstWait + kAsparagusMargin),
-                              tutorialPanels[5], [this] {
-                                  if (ServePlateController* tray = asparagusServePlate.Get()) {
-                                      tray->ServeFood();
-                                  }
-                              });
-    plate.skipped = !Require(asparagusServePlate.Get() != nullptr, kName, "asparagusServePlate", plate.handler);
-    steps.push_back(std::move(plate));
-    TutorialStep serve = Step("OnClickFoodTut", TutorialWait::Fixed(kFoodWait), tutorialPanels[6], [this] {
-        if (ServePlateController* dish = FoodservePlate.Get()) {
-            dish->ServeFood();
-        }
-    });
-    serve.skipped = !Require(FoodservePlate.Get() != nullptr, kName, "FoodservePlate", serve.handler);
-    steps.push_back(std::move(serve));
+    AddFieldStep(kName, "OnClickAsparagusFood", TutorialWait::Fixed(kAsparagusFirstWait + kAsparagusMargin),
+                 tutorialPanels[5], asparagusServePlate, "asparagusServePlate", &ServePlateController::ServeFood);
+    AddFieldStep(kName, "OnClickFoodTut", TutorialWait::Fixed(kFoodWait), tutorialPanels[6], FoodservePlate,
+                 "FoodservePlate", &ServePlateController::ServeFood);
 }
 
 // What is left of the asparagus station's work time; when it finished earlier, the time since then.

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/tutorials/TutorialSteps.h"
+#include "game/tutorials/LevelTutorials.h"
 #include "platform/engine/Trackable.h"
 
 namespace game {
@@ -16,7 +16,7 @@ class ToppingIngredient;
 // ingredient is cooked and topped meanwhile, then the asparagus goes from its plate onto the dish, which
 // is served. The asparagus panel waits out what is left of the asparagus station's work time, counted
 // from the game time the station was started.
-class AsparagusMachineTutorialController : public TutorialStepRunner {
+class AsparagusMachineTutorialController : public ScriptedTutorial {
 public:
     static constexpr std::size_t kPanelCount = 7;
     static constexpr float kStartWait = 1.0f;

@@ -14,17 +14,6 @@ namespace {
 
 constexpr std::string_view kName = "ComboTutorialController";
 
-TutorialStep Step(std::string handler, float wait, const engine::WeakRef<TutorialPanel>& panel,
-                  std::function<void()> action = {})
-{
-    TutorialStep step;
-    step.handler = std::move(handler);
-    step.wait = TutorialWait::Fixed(wait);
-    step.panel = panel;
-    step.action = std::move(action);
-    return step;
-}
-
 }  // namespace
 
 void ComboTutorialController::BuildSteps()
@@ -40,20 +29,10 @@ void ComboTutorialController::BuildSteps()
             LOG_WARNING << "The combo tutorial finds no drink station; no drink is served";
         }
     }));
-    TutorialStep bread = Step("OnClickBread", kBreadWait, breadTutorial, [this] {
-        if (ServePlateController* plate = breadPlate.Get()) {
-            plate->ServeFood();
-        }
-    });
-    bread.skipped = !Require(breadPlate.Get() != nullptr, kName, "breadPlate", bread.handler);
-    steps.push_back(std::move(bread));
-    TutorialStep jam = Step("OnClickBreadJam", kBreadJamWait, jamTutorial, [this] {
-        if (ServePlateController* plate = jamPlate.Get()) {
-            plate->ServeFood();
-        }
-    });
-    jam.skipped = !Require(jamPlate.Get() != nullptr, kName, "jamPlate", jam.handler);
-    steps.push_back(std::move(jam));
+    AddFieldStep(kName, "OnClickBread", TutorialWait::Fixed(kBreadWait), breadTutorial, breadPlate, "breadPlate",
+                 &ServePlateController::ServeFood);
+    AddFieldStep(kName, "OnClickBreadJam", TutorialWait::Fixed(kBreadJamWait), jamTutorial, jamPlate, "jamPlate",
+                 &ServePlateController::ServeFood);
     // Logged without parameters, whether or not the combo was reached.
     steps.push_back(Step("OnClickComboTut", kComboWait, comboTutorial,
                          [&engine] { FirebaseServiceController::LogEvent(engine, kEndEvent); }));

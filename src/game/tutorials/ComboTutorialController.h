@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "game/tutorials/TutorialSteps.h"
+#include "game/tutorials/LevelTutorials.h"
 #include "platform/engine/Trackable.h"
 
 namespace game {
@@ -12,7 +12,7 @@ class ServePlateController;
 // Teaches the combo: after a character's introduction the player serves a ready drink and two dishes
 // already on their plates, a quarter second of game time apart, so the combo bar fills and pays; a last
 // panel explains the combo. The tutorial cooks nothing: the scene has the drink and both dishes ready.
-class ComboTutorialController : public TutorialStepRunner {
+class ComboTutorialController : public ScriptedTutorial {
 public:
     static constexpr std::string_view kEndEvent = "tut_first_combo";
     static constexpr float kStartWait = 1.0f;

@@ -17,17 +17,6 @@ namespace {
 
 constexpr std::string_view kName = "FirstPlayTutorial";
 
-TutorialStep Step(std::string handler, float wait, const engine::WeakRef<TutorialPanel>& panel,
-                  std::function<void()> action = {})
-{
-    TutorialStep step;
-    step.handler = std::move(handler);
-    step.wait = TutorialWait::Fixed(wait);
-    step.panel = panel;
-    step.action = std::move(action);
-    return step;
-}
-
 }  // namespace
 
 void FirstPlayTutorial::BuildSteps()
@@ -37,36 +26,16 @@ void FirstPlayTutorial::BuildSteps()
     steps.clear();
     steps.push_back(Step("OnClickCharacterPanel", kStartWait, characterTut));
     steps.push_back(Step("OnClickOrderTut", kOrderWait, orderTut));
-    TutorialStep bread = Step("OnClickBreadTut", kBreadWait, breadTut, [this] {
-        if (IngredientHolder* holder = breadHolder.Get()) {
-            holder->AddIngredient();
-        }
-    });
-    bread.skipped = !Require(breadHolder.Get() != nullptr, kName, "breadHolder", bread.handler);
-    steps.push_back(std::move(bread));
-    TutorialStep station = Step("OnClickBreadMachineTut", kBreadMachineWait, breadMachineTut, [this] {
-        if (Machine* machine = breadMachine.Get()) {
-            machine->ServeFood();
-        }
-    });
-    station.skipped = !Require(breadMachine.Get() != nullptr, kName, "breadMachine", station.handler);
-    steps.push_back(std::move(station));
-    TutorialStep jam = Step("OnClickJamTut", kJamWait, jamTut, [this] {
-        if (ToppingIngredient* topping = jamTopping.Get()) {
-            topping->AddIngredient();
-        }
-    });
-    jam.skipped = !Require(jamTopping.Get() != nullptr, kName, "jamTopping", jam.handler);
-    steps.push_back(std::move(jam));
-    TutorialStep serve = Step("OnClickSandwichJameTut", kSandwichJamWait, sandwichJamTut, [this] {
-        if (ServePlateController* plate = servePlate.Get()) {
-            plate->ServeFood();
-        }
-    });
+    AddFieldStep(kName, "OnClickBreadTut", TutorialWait::Fixed(kBreadWait), breadTut, breadHolder, "breadHolder",
+                 &IngredientHolder::AddIngredient);
+    AddFieldStep(kName, "OnClickBreadMachineTut", TutorialWait::Fixed(kBreadMachineWait), breadMachineTut, breadMachine,
+                 "breadMachine", &Machine::ServeFood);
+    AddFieldStep(kName, "OnClickJamTut", TutorialWait::Fixed(kJamWait), jamTut, jamTopping, "jamTopping",
+                 &ToppingIngredient::AddIngredient);
+    TutorialStep& serve = AddFieldStep(kName, "OnClickSandwichJameTut", TutorialWait::Fixed(kSandwichJamWait),
+                                       sandwichJamTut, servePlate, "servePlate", &ServePlateController::ServeFood);
     serve.analyticsEvent = std::string(kEndEvent);
     serve.analyticsParameter = std::string(kEndParameter);
-    serve.skipped = !Require(servePlate.Get() != nullptr, kName, "servePlate", serve.handler);
-    steps.push_back(std::move(serve));
 }
 
 engine::Sequence FirstPlayTutorial::ReportBegin()

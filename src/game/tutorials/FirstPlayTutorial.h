@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "game/tutorials/TutorialSteps.h"
+#include "game/tutorials/LevelTutorials.h"
 #include "platform/engine/Trackable.h"
 
 namespace game {
@@ -16,7 +16,7 @@ class ToppingIngredient;
 // dispenser, the bread from its station onto a plate, the jam, and the served sandwich. It also reports
 // the beginning of the game's tutorial and, once per installation, the player's first analytics user
 // properties.
-class FirstPlayTutorial : public TutorialStepRunner {
+class FirstPlayTutorial : public ScriptedTutorial {
 public:
     // Settings-store flag: 1 once the first user properties were set.
     static constexpr std::string_view kUserPropertyKey = "user_property_level";

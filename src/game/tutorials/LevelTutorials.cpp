@@ -44,16 +44,10 @@ engine::Object* ObjectOf(const engine::WeakRef<T>& ref)
     return target ? &target->GetObject() : nullptr;
 }
 
-// The work time of a station the scene left empty is unknown: the step is skipped anyway.
-template <typename T>
-int IdOf(const engine::WeakRef<T>& station)
-{
-    const T* target = station.Get();
-    return target ? target->id : 0;
-}
+}  // namespace
 
-TutorialStep Step(std::string handler, TutorialWait wait, const engine::WeakRef<TutorialPanel>& panel,
-                  std::function<void()> action = {})
+TutorialStep ScriptedTutorial::Step(std::string handler, TutorialWait wait, const engine::WeakRef<TutorialPanel>& panel,
+                                    std::function<void()> action)
 {
     TutorialStep step;
     step.handler = std::move(handler);
@@ -62,8 +56,6 @@ TutorialStep Step(std::string handler, TutorialWait wait, const engine::WeakRef<
     step.action = std::move(action);
     return step;
 }
-
-}  // namespace
 
 // --- MachineTutorialController ---
 
@@ -74,22 +66,10 @@ void MachineTutorialController::BuildBaseSteps(std::string_view name)
     steps.clear();
     steps.push_back(Step("OnClickOrderTut", TutorialWait::Fixed(kStartWait), tutorialPanels[0],
                          [&engine] { SetBackKey(engine, false); }));
-    TutorialStep holder = Step("OnClickHolderTut", TutorialWait::Fixed(0.25f), tutorialPanels[1],
-                               [this] {
-                                   if (IngredientHolder* dispenser = ingredientHolder.Get()) {
-                                       dispenser->AddIngredient();
-                                   }
-                               });
-    holder.skipped = !Require(ingredientHolder.Get() != nullptr, name, "ingredientHolder", holder.handler);
-    steps.push_back(std::move(holder));
-    TutorialStep station = Step("OnClickMachineTut", TutorialWait::Station(IdOf(machine), 0.1f), tutorialPanels[2],
-                                [this] {
-                                    if (Machine* cook = machine.Get()) {
-                                        cook->ServeFood();
-                                    }
-                                });
-    station.skipped = !Require(machine.Get() != nullptr, name, "machine", station.handler);
-    steps.push_back(std::move(station));
+    AddFieldStep(name, "OnClickHolderTut", TutorialWait::Fixed(0.25f), tutorialPanels[1], ingredientHolder,
+                 "ingredientHolder", &IngredientHolder::AddIngredient);
+    AddFieldStep(name, "OnClickMachineTut", TutorialWait::Station(IdOf(machine), 0.1f), tutorialPanels[2], machine,
+                 "machine", &Machine::ServeFood);
     // An empty topping is the one field the scene may leave out: the step is left out.
     if (ingredientTopping.Get()) {
         steps.push_back(Step("OnClickIngredientTut", TutorialWait::Fixed(0.25f), tutorialPanels[3], [this] {
@@ -98,13 +78,8 @@ void MachineTutorialController::BuildBaseSteps(std::string_view name)
             }
         }));
     }
-    TutorialStep serve = Step("OnClickFoodTut", TutorialWait::Fixed(0.1f), tutorialPanels[4], [this] {
-        if (ServePlateController* plate = servePlate.Get()) {
-            plate->ServeFood();
-        }
-    });
-    serve.skipped = !Require(servePlate.Get() != nullptr, name, "servePlate", serve.handler);
-    steps.push_back(std::move(serve));
+    AddFieldStep(name, "OnClickFoodTut", TutorialWait::Fixed(0.1f), tutorialPanels[4], servePlate, "servePlate",
+                 &ServePlateController::ServeFood);
 }
 
 void MachineTutorialController::BuildSteps()
@@ -141,21 +116,16 @@ void MachineTutorialRestaurant6::BuildSteps()
     TutorialStep order = Step("OnClickOrderTut_2", TutorialWait::Fixed(4.0f), tutorialPanels_2[0]);
     order.skipped = !Require(customerController.Get() != nullptr, kName, "customerController", order.handler);
     steps.push_back(std::move(order));
-    TutorialStep station = Step("OnClickMachineTut_2", TutorialWait::Fixed(0.2f), tutorialPanels_2[1], [this] {
-        if (Machine* second = mousseMachine.Get()) {
-            second->FillIngredent();
-        }
-    });
-    station.skipped = !Require(mousseMachine.Get() != nullptr, kName, "mousseMachine", station.handler);
-    steps.push_back(std::move(station));
-    TutorialStep serve = Step("OnClickFoodTut_2", TutorialWait::Station(IdOf(mousseMachine), 0.3f),
-                              tutorialPanels_2[2], [this] {
-                                  if (ServePlateController* plate = mouseServePlate.Get()) {
-                                      plate->ServeFood();
-                                  }
-                                  SetColliderEnabled(ObjectOf(mousseMachine), true);
-                                  SetColliderEnabled(ObjectOf(ingredientHolder), true);
-                              });
+    AddFieldStep(kName, "OnClickMachineTut_2", TutorialWait::Fixed(0.2f), tutorialPanels_2[1], mousseMachine,
+                 "mousseMachine", &Machine::FillIngredent);
+    TutorialStep serve =
+        Step("OnClickFoodTut_2", TutorialWait::Station(IdOf(mousseMachine), 0.3f), tutorialPanels_2[2], [this] {
+            if (ServePlateController* plate = mouseServePlate.Get()) {
+                plate->ServeFood();
+            }
+            SetColliderEnabled(ObjectOf(mousseMachine), true);
+            SetColliderEnabled(ObjectOf(ingredientHolder), true);
+        });
     // Without the second plate the colliders still come back on: the serve does nothing.
     Require(mouseServePlate.Get() != nullptr, kName, "mouseServePlate", serve.handler);
     if (!mousseMachine.Get()) {
@@ -171,28 +141,12 @@ void FoieGrasMachineTutorialController::BuildSteps()
     constexpr std::string_view kName = "FoieGrasMachineTutorialController";
     steps.clear();
     steps.push_back(Step("OnClickOrderTut", TutorialWait::Fixed(kStartWait), tutorialPanels[0]));
-    TutorialStep holder = Step("OnClickHolderTut", TutorialWait::Fixed(0.25f), tutorialPanels[1], [this] {
-        if (IngredientHolder* dispenser = ingredientHolder.Get()) {
-            dispenser->AddIngredient();
-        }
-    });
-    holder.skipped = !Require(ingredientHolder.Get() != nullptr, kName, "ingredientHolder", holder.handler);
-    steps.push_back(std::move(holder));
-    TutorialStep station = Step("OnClickMachineTut", TutorialWait::Station(IdOf(machine), 0.1f), tutorialPanels[2],
-                                [this] {
-                                    if (Machine* cook = machine.Get()) {
-                                        cook->ServeFood();
-                                    }
-                                });
-    station.skipped = !Require(machine.Get() != nullptr, kName, "machine", station.handler);
-    steps.push_back(std::move(station));
-    TutorialStep serve = Step("OnClickFoodTut", TutorialWait::Fixed(0.2f), tutorialPanels[3], [this] {
-        if (ServePlateController* plate = servePlate.Get()) {
-            plate->ServeFood();
-        }
-    });
-    serve.skipped = !Require(servePlate.Get() != nullptr, kName, "servePlate", serve.handler);
-    steps.push_back(std::move(serve));
+    AddFieldStep(kName, "OnClickHolderTut", TutorialWait::Fixed(0.25f), tutorialPanels[1], ingredientHolder,
+                 "ingredientHolder", &IngredientHolder::AddIngredient);
+    AddFieldStep(kName, "OnClickMachineTut", TutorialWait::Station(IdOf(machine), 0.1f), tutorialPanels[2], machine,
+                 "machine", &Machine::ServeFood);
+    AddFieldStep(kName, "OnClickFoodTut", TutorialWait::Fixed(0.2f), tutorialPanels[3], servePlate, "servePlate",
+                 &ServePlateController::ServeFood);
 }
 
 // --- YakitoriTutorialController ---
@@ -202,21 +156,11 @@ void YakitoriTutorialController::BuildSteps()
     constexpr std::string_view kName = "YakitoriTutorialController";
     steps.clear();
     steps.push_back(Step("OnClickOrderTut", TutorialWait::Fixed(kStartWait), orderTutPanel));
-    TutorialStep holder = Step("OnClickHolderTut", TutorialWait::Fixed(0.1f), IngredientHolderTutPanel, [this] {
-        if (IngredientHolder* dispenser = ingredientHolder.Get()) {
-            dispenser->AddIngredient();
-        }
-    });
-    holder.skipped = !Require(ingredientHolder.Get() != nullptr, kName, "ingredientHolder", holder.handler);
-    steps.push_back(std::move(holder));
-    TutorialStep serve = Step("OnClickFoodTut", TutorialWait::Station(machineId, 0.25f), FoodTutPanel, [this] {
-        if (ServePlateController* plate = servePlate.Get()) {
-            plate->ServeFood();
-        }
-    });
-    serve.skipped = !Require(servePlate.Get() != nullptr, kName, "servePlate", serve.handler);
+    AddFieldStep(kName, "OnClickHolderTut", TutorialWait::Fixed(0.1f), IngredientHolderTutPanel, ingredientHolder,
+                 "ingredientHolder", &IngredientHolder::AddIngredient);
+    TutorialStep& serve = AddFieldStep(kName, "OnClickFoodTut", TutorialWait::Station(machineId, 0.25f), FoodTutPanel,
+                                       servePlate, "servePlate", &ServePlateController::ServeFood);
     Require(machineId != 0, kName, "machineId", serve.handler);
-    steps.push_back(std::move(serve));
 }
 
 // --- OrangeMachineTutorial ---
@@ -226,20 +170,10 @@ void OrangeMachineTutorial::BuildSteps()
     constexpr std::string_view kName = "OrangeMachineTutorial";
     steps.clear();
     steps.push_back(Step("OnClickOrderTut", TutorialWait::Fixed(kStartWait), orderTutPanel));
-    TutorialStep station = Step("OnClickMachineTut", TutorialWait::Fixed(0.1f), MachineTutPanel, [this] {
-        if (game::Machine* juicer = Machine.Get()) {
-            juicer->FillIngredent();
-        }
-    });
-    station.skipped = !Require(Machine.Get() != nullptr, kName, "Machine", station.handler);
-    steps.push_back(std::move(station));
-    TutorialStep serve = Step("OnClickFoodTut", TutorialWait::Station(IdOf(Machine), 0.25f), FoodTutPanel, [this] {
-        if (ServePlateController* plate = servePlate.Get()) {
-            plate->ServeFood();
-        }
-    });
-    serve.skipped = !Require(servePlate.Get() != nullptr, kName, "servePlate", serve.handler);
-    steps.push_back(std::move(serve));
+    AddFieldStep(kName, "OnClickMachineTut", TutorialWait::Fixed(0.1f), MachineTutPanel, Machine, "Machine",
+                 &game::Machine::FillIngredent);
+    AddFieldStep(kName, "OnClickFoodTut", TutorialWait::Station(IdOf(Machine), 0.25f), FoodTutPanel, servePlate,
+                 "servePlate", &ServePlateController::ServeFood);
 }
 
 // --- IceCreamTutorialController ---
@@ -249,23 +183,12 @@ void IceCreamTutorialController::BuildSteps()
     constexpr std::string_view kName = "IceCreamTutorialController";
     steps.clear();
     steps.push_back(Step("OnClickOrderTut", TutorialWait::Fixed(kStartWait), orderTut));
-    TutorialStep station = Step("OnClickIceCreamMachineTut", TutorialWait::Fixed(0.1f), iceCreamMachineTut, [this] {
-        if (IceCreamMachine* soft = iceCreamMachine.Get()) {
-            soft->FillIngredent();
-        }
-    });
-    station.skipped = !Require(iceCreamMachine.Get() != nullptr, kName, "iceCreamMachine", station.handler);
-    steps.push_back(std::move(station));
-    TutorialStep serve = Step("OnClickIceCreamTut", TutorialWait::Station(IdOf(iceCreamMachine), 0.25f), iceCreamTut,
-                              [this] {
-                                  if (ServePlateController* plate = servePlate.Get()) {
-                                      plate->ServeFood();
-                                  }
-                              });
-    serve.skipped = !Require(servePlate.Get() != nullptr, kName, "servePlate", serve.handler);
+    AddFieldStep(kName, "OnClickIceCreamMachineTut", TutorialWait::Fixed(0.1f), iceCreamMachineTut, iceCreamMachine,
+                 "iceCreamMachine", &IceCreamMachine::FillIngredent);
+    TutorialStep& serve = AddFieldStep(kName, "OnClickIceCreamTut", TutorialWait::Station(IdOf(iceCreamMachine), 0.25f),
+                                       iceCreamTut, servePlate, "servePlate", &ServePlateController::ServeFood);
     serve.analyticsEvent = "tut_food_first_time";
     serve.analyticsParameter = std::to_string(kFoodId);
-    steps.push_back(std::move(serve));
 }
 
 // --- BurgerTutorialController ---
@@ -275,31 +198,15 @@ void BurgerTutorialController::BuildSteps()
     constexpr std::string_view kName = "BurgerTutorialController";
     steps.clear();
     steps.push_back(Step("OnClickOrderTut", TutorialWait::Fixed(kStartWait), orderTut));
-    TutorialStep steak = Step("OnClickSteakTut", TutorialWait::Fixed(0.25f), steakTut, [this] {
-        if (IngredientHolder* dispenser = steakHolder.Get()) {
-            dispenser->AddIngredient();
-        }
-    });
-    steak.skipped = !Require(steakHolder.Get() != nullptr, kName, "steakHolder", steak.handler);
-    steps.push_back(std::move(steak));
+    AddFieldStep(kName, "OnClickSteakTut", TutorialWait::Fixed(0.25f), steakTut, steakHolder, "steakHolder",
+                 &IngredientHolder::AddIngredient);
     // The steak wait keeps the full work time, instant cook or not.
-    TutorialStep station =
-        Step("OnClickSteakMachineTut", TutorialWait::Station(IdOf(steakMachine), 0.1f, false), steakmachineTut, [this] {
-            if (game::Machine* grill = steakMachine.Get()) {
-                grill->ServeFood();
-            }
-        });
-    station.skipped = !Require(steakMachine.Get() != nullptr, kName, "steakMachine", station.handler);
-    steps.push_back(std::move(station));
-    TutorialStep serve = Step("OnClickBurgerTut", TutorialWait::Fixed(0.25f), burgerTut, [this] {
-        if (ServePlateController* plate = servePlate.Get()) {
-            plate->ServeFood();
-        }
-    });
-    serve.skipped = !Require(servePlate.Get() != nullptr, kName, "servePlate", serve.handler);
+    AddFieldStep(kName, "OnClickSteakMachineTut", TutorialWait::Station(IdOf(steakMachine), 0.1f, false),
+                 steakmachineTut, steakMachine, "steakMachine", &game::Machine::ServeFood);
+    TutorialStep& serve = AddFieldStep(kName, "OnClickBurgerTut", TutorialWait::Fixed(0.25f), burgerTut, servePlate,
+                                       "servePlate", &ServePlateController::ServeFood);
     serve.analyticsEvent = "tut_food_first_time";
     serve.analyticsParameter = std::to_string(kFoodId);
-    steps.push_back(std::move(serve));
     if (TutorialPanel* bun = bunTut.Get()) {
         bun->GetObject().SetActive(false);
     }

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "game/tutorials/TutorialSteps.h"
 #include "platform/engine/Trackable.h"
@@ -16,6 +20,42 @@ class PuddingItemController;
 class ServePlateController;
 class ToppingIngredient;
 
+// A scripted tutorial filled from its scene fields; most of its steps have one field act on the tap.
+class ScriptedTutorial : public TutorialStepRunner {
+protected:
+    static TutorialStep Step(std::string handler, TutorialWait wait, const engine::WeakRef<TutorialPanel>& panel,
+                             std::function<void()> action = {});
+    static TutorialStep Step(std::string handler, float seconds, const engine::WeakRef<TutorialPanel>& panel,
+                             std::function<void()> action = {})
+    {
+        return Step(std::move(handler), TutorialWait::Fixed(seconds), panel, std::move(action));
+    }
+
+    // The work time of a station the scene left empty is unknown: the step is skipped anyway.
+    template <typename T>
+    static int IdOf(const engine::WeakRef<T>& station)
+    {
+        const T* target = station.Get();
+        return target ? target->id : 0;
+    }
+
+    // Adds the step whose tap has `field` run `act`; passed over (and logged) when the scene left it empty.
+    template <typename T, typename Act>
+    TutorialStep& AddFieldStep(std::string_view controller, std::string handler, TutorialWait wait,
+                               const engine::WeakRef<TutorialPanel>& panel, const engine::WeakRef<T>& field,
+                               std::string_view fieldName, Act act)
+    {
+        TutorialStep step = Step(std::move(handler), wait, panel, [&field, act] {
+            if (T* target = field.Get()) {
+                (target->*act)();
+            }
+        });
+        step.skipped = !Require(field.Get() != nullptr, controller, fieldName, step.handler);
+        steps.push_back(std::move(step));
+        return steps.back();
+    }
+};
+
 // The scripted level tutorials of the station and booster variants. Each walks the first order of its
 // level one panel at a time (TutorialStepRunner); its handlers are bound to its panels' buttons and
 // named after them. Fields are set by the scene; a missing one is logged at start and its step skipped
@@ -23,7 +63,7 @@ class ToppingIngredient;
 
 // Order, dispenser, station serve, topping (optional), plate serve. Back key off at start and at the
 // first tap.
-class MachineTutorialController : public TutorialStepRunner {
+class MachineTutorialController : public ScriptedTutorial {
 public:
     // 0 order, 1 ingredient dispenser, 2 station, 3 topping, 4 serve.
     std::array<engine::WeakRef<TutorialPanel>, 5> tutorialPanels;
@@ -65,7 +105,7 @@ protected:
 };
 
 // Order, dispenser, station serve, plate serve; 0.2 s before the serve panel, no back-key calls.
-class FoieGrasMachineTutorialController : public TutorialStepRunner {
+class FoieGrasMachineTutorialController : public ScriptedTutorial {
 public:
     std::array<engine::WeakRef<TutorialPanel>, 4> tutorialPanels;
     engine::WeakRef<IngredientHolder> ingredientHolder;
@@ -83,7 +123,7 @@ protected:
 
 // Order, dispenser (it starts the skewer batch station, which fills the skewer plates by itself),
 // skewer plate serve.
-class YakitoriTutorialController : public TutorialStepRunner {
+class YakitoriTutorialController : public ScriptedTutorial {
 public:
     int machineId = 0;
     engine::WeakRef<TutorialPanel> orderTutPanel;
@@ -101,7 +141,7 @@ protected:
 };
 
 // Order, station start (a tap on the station), plate serve.
-class OrangeMachineTutorial : public TutorialStepRunner {
+class OrangeMachineTutorial : public ScriptedTutorial {
 public:
     engine::WeakRef<TutorialPanel> orderTutPanel;
     engine::WeakRef<TutorialPanel> MachineTutPanel;
@@ -118,7 +158,7 @@ protected:
 };
 
 // Order, ice cream station start, plate serve; logs the first soft serve.
-class IceCreamTutorialController : public TutorialStepRunner {
+class IceCreamTutorialController : public ScriptedTutorial {
 public:
     static constexpr int kFoodId = 3112;
 
@@ -139,7 +179,7 @@ protected:
 // Order, steak dispenser, steak station serve (the full work time even with instant cook), burger
 // serve; logs the first burger. The bun step is shown only when a scene binds `bunTut`'s button: it
 // stays out of the sequence here, since the bun station stocks the plates by itself.
-class BurgerTutorialController : public TutorialStepRunner {
+class BurgerTutorialController : public ScriptedTutorial {
 public:
     static constexpr int kFoodId = 2106;
 
@@ -163,7 +203,7 @@ protected:
 };
 
 // One panel: the pudding is used as the game loop begins.
-class PuddingTutorialController : public TutorialStepRunner {
+class PuddingTutorialController : public ScriptedTutorial {
 public:
     engine::WeakRef<TutorialPanel> puddingTutorialPanel;
     engine::WeakRef<PuddingItemController> puddingItem;
@@ -176,7 +216,7 @@ protected:
 
 // Two explanations and the ice cream use, the clock frozen across all three; the ice cream goes to the
 // least patient customer and the tutorial customer may then get the automatic ice cream.
-class IcecreamUseTutorial : public TutorialStepRunner {
+class IcecreamUseTutorial : public ScriptedTutorial {
 public:
     engine::WeakRef<TutorialPanel> Tut1;
     engine::WeakRef<TutorialPanel> Tut2;
