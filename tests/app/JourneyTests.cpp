@@ -321,14 +321,9 @@ class Journey : public ::testing::Test {
 protected:
     std::filesystem::path DataDir() const { return folder.Path() / "data"; }
 
-    // A first launch as a new player plays it: Play opens level 1-1, which is won and handed to the
-    // menu by the win panel's Continue; the menu credits it and saves.
-    void PlayTheFirstLaunch()
+    // The bot plays the open level until its win panel offers Continue, which is tapped.
+    static ::testing::AssertionResult WinAndContinue(GameRun& run)
     {
-        GameRun run(DataDir(), {"Play"});
-        game::GameController* flow = run.PlayingLevel();
-        ASSERT_NE(flow, nullptr) << "the first run opens no level; scene " << run.ActiveScene();
-        ASSERT_EQ(run.ActiveScene(), "Restaurant1_1");
         game::LevelBot bot;
         game::WinPanelController* win = nullptr;
         const bool shown = run.StepUntil(
@@ -338,8 +333,24 @@ protected:
                 return win && win->IsOpen() && next && next->GetObject().ActiveInHierarchy();
             },
             300.0, [&] { bot.Update(run.Engine()); });
-        ASSERT_TRUE(shown) << "level 1-1 was not won";
-        ASSERT_TRUE(run.Tap(&win->continueBtn->GetObject()));
+        if (!shown) {
+            return ::testing::AssertionFailure() << "the level was not won";
+        }
+        if (!run.Tap(&win->continueBtn->GetObject())) {
+            return ::testing::AssertionFailure() << "its Continue could not be tapped";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // A first launch as a new player plays it: Play opens level 1-1, which is won and handed to the
+    // menu by the win panel's Continue; the menu credits it and saves.
+    void PlayTheFirstLaunch()
+    {
+        GameRun run(DataDir(), {"Play"});
+        game::GameController* flow = run.PlayingLevel();
+        ASSERT_NE(flow, nullptr) << "the first run opens no level; scene " << run.ActiveScene();
+        ASSERT_EQ(run.ActiveScene(), "Restaurant1_1");
+        ASSERT_TRUE(WinAndContinue(run)) << "level 1-1";
         ASSERT_TRUE(run.StepUntil(
             [&] {
                 const auto* menu = run.Engine().FindObjectOfType<game::MainMenuController>();
@@ -667,16 +678,7 @@ TEST_F(Journey, AWinFliesItsRewardsInOnceAndAReloadedMenuPaysNothingMore)
     const int gold = store->Gold();
     const int rubies = store->Ruby();
     const int experience = store->Experience();
-    game::LevelBot bot;
-    game::WinPanelController* win = nullptr;
-    ASSERT_TRUE(run.StepUntil(
-        [&] {
-            win = run.Engine().FindObjectOfType<game::WinPanelController>();
-            const engine::Button* next = win ? win->continueBtn.Get() : nullptr;
-            return win && win->IsOpen() && next && next->GetObject().ActiveInHierarchy();
-        },
-        300.0, [&] { bot.Update(run.Engine()); }));
-    ASSERT_TRUE(run.Tap(&win->continueBtn->GetObject()));
+    ASSERT_TRUE(WinAndContinue(run));
 
     bool coinsFlew = false;
     ASSERT_TRUE(run.StepUntil(
@@ -842,16 +844,7 @@ TEST_F(Journey, ALevelWonByTapsAdvancesADailyQuestThatThePanelThenClaims)
     ASSERT_EQ(first->count, 0);
     ASSERT_TRUE(run.StartLevel(1, 2));
     ASSERT_NE(run.PlayingLevel(), nullptr);
-    game::LevelBot bot;
-    game::WinPanelController* win = nullptr;
-    ASSERT_TRUE(run.StepUntil(
-        [&] {
-            win = run.Engine().FindObjectOfType<game::WinPanelController>();
-            const engine::Button* next = win ? win->continueBtn.Get() : nullptr;
-            return win && win->IsOpen() && next && next->GetObject().ActiveInHierarchy();
-        },
-        300.0, [&] { bot.Update(run.Engine()); }));
-    ASSERT_TRUE(run.Tap(&win->continueBtn->GetObject()));
+    ASSERT_TRUE(WinAndContinue(run));
 
     // Back in the menu: whatever it opened is closed with the back key until the quest button can be tapped.
     int wait = 0;
@@ -947,16 +940,7 @@ TEST_F(Journey, TheKeyWonLastFliesIntoTheBoxAndTheOpenedBoxRevealsTheNextLevels)
     GameRun run(DataDir(), {"Play"});
     ASSERT_TRUE(run.StartLevel(1, 4));
     ASSERT_NE(run.PlayingLevel(), nullptr);
-    game::LevelBot bot;
-    game::WinPanelController* win = nullptr;
-    ASSERT_TRUE(run.StepUntil(
-        [&] {
-            win = run.Engine().FindObjectOfType<game::WinPanelController>();
-            const engine::Button* next = win ? win->continueBtn.Get() : nullptr;
-            return win && win->IsOpen() && next && next->GetObject().ActiveInHierarchy();
-        },
-        300.0, [&] { bot.Update(run.Engine()); }));
-    ASSERT_TRUE(run.Tap(&win->continueBtn->GetObject()));
+    ASSERT_TRUE(WinAndContinue(run));
     game::DataController* store = game::DataController::Instance(run.Engine());
     ASSERT_NE(store, nullptr);
 

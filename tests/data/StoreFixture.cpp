@@ -4,9 +4,12 @@
 #include <memory>
 #include <sstream>
 
+#include "game/core/UIController.h"
 #include "game/data/LevelDataController.h"
 #include "game/retention/AchivementController.h"
 #include "platform/engine/Object.h"
+#include "platform/services/Localization.h"
+#include "support/AdProviders.h"
 
 namespace tests {
 
@@ -37,18 +40,19 @@ constexpr std::string_view kAchievements = R"({"Achivement":[
  {"id":"Achivement_1","AchivementName":"First","AchivementDes":"d","Target":[1,2,3],"Reward":[1,2,3]},
  {"id":"Achivement_2","AchivementName":"Streak","AchivementDes":"d","Target":[1,2,3],"Reward":[1,2,3]}]})";
 
-std::string LevelText(int chapter, int id)
+
+}  // namespace
+
+std::string LevelText(int chapter, int id, const LevelKinds& kinds)
 {
     std::ostringstream text;
-    text << R"({"chapter":)" << chapter << R"(,"id":)" << id
-         << R"(,"key":1,"objectiveType":[1,1,1],"objective":[10,20,30],"limitType":[1,1,1],"limit":[60,60,60],)"
-         << R"("conditionType":[0,0,0],"experiences":[50,50,50],"waves":["1_1","1_2","2_2"],)"
+    text << R"({"chapter":)" << chapter << R"(,"id":)" << id << R"(,"key":1,"objectiveType":)" << kinds.objectives
+         << R"(,"objective":[10,20,30],"limitType":)" << kinds.limits << R"(,"limit":[60,60,60],)"
+         << R"("conditionType":)" << kinds.conditions << R"(,"experiences":[50,50,50],"waves":["1_1","1_2","2_2"],)"
          << R"("foodSpawnPercents":["101_100","101_100","101_100"],"customerSpeed":[1,1,1],)"
          << R"("customerIntervals":[5,5,4],"customerWaitTime":[30,30,30]})";
     return text.str();
 }
-
-}  // namespace
 
 StoreFixture::StoreFixture()
 {
@@ -149,6 +153,18 @@ game::EventDataController& StoreFixture::StartEventStore(const char* name)
     auto* store = engine.CreateObject(name)->AddComponent<game::EventDataController>();
     engine.Step();
     return *store;
+}
+
+game::DataController& StoreFixture::StartMenuStore()
+{
+    WriteResource("localization/en", R"({"energy_full":"Full"})");
+    engine.Services().Add(std::make_unique<services::Localization>(FilesService()));
+    engine.Services().Add<services::AdProvider>(std::make_unique<InstantAdProvider>());
+    AddNeighbours();
+    game::DataController& store = StartStore();
+    store.LoadLocalData();
+    engine.CreateObject("UIController")->AddComponent<game::UIController>();
+    return store;
 }
 
 }  // namespace tests

@@ -16,6 +16,16 @@
 
 namespace tests {
 
+// The three goal, limit and condition kinds of a level's stars.
+struct LevelKinds {
+    std::string_view objectives = "[1,1,1]";
+    std::string_view limits = "[1,1,1]";
+    std::string_view conditions = "[0,0,0]";
+};
+
+// A level of three stars, one key, the given kinds and otherwise plain numbers.
+std::string LevelText(int chapter, int id, const LevelKinds& kinds = {});
+
 // A headless engine with the services the stores use (files over a temporary data and
 // resource folder, settings, a clock, a device, a back end without remote values) and a
 // small built-in configuration: restaurant 1 with two machines, two ingredients, three
@@ -44,6 +54,9 @@ protected:
     // A progress store on an object of its own, started (one frame).
     game::DataController& StartStore(const char* name = "DataController");
     game::EventDataController& StartEventStore(const char* name = "EventDataController");
+    // What the menu's energy and upgrade screens stand on: the energy text, an ad provider that pays at once,
+    // the neighbours, a started and loaded store, and the UI controller.
+    game::DataController& StartMenuStore();
 
     services::Files& FilesService() { return *engine.Service<services::Files>(); }
     services::SettingsStore& Settings() { return *engine.Service<services::SettingsStore>(); }

@@ -39,16 +39,7 @@ using game::EventWindow;
 constexpr double kHour = 3600.0;
 constexpr double kDay = 86400.0;
 
-std::string LevelText(int chapter, int id)
-{
-    std::ostringstream text;
-    text << R"({"chapter":)" << chapter << R"(,"id":)" << id
-         << R"(,"key":1,"objectiveType":[1,1,1],"objective":[10,20,30],"limitType":[1,1,1],"limit":[60,60,60],)"
-         << R"("conditionType":[0,0,0],"experiences":[50,50,50],"waves":["1_1","1_2","2_2"],)"
-         << R"("foodSpawnPercents":["101_100","101_100","101_100"],"customerSpeed":[1,1,1],)"
-         << R"("customerIntervals":[5,5,4],"customerWaitTime":[30,30,30]})";
-    return text.str();
-}
+using tests::LevelText;
 
 std::string EventText(int chapter, const std::string& locks, int machine)
 {

@@ -42,15 +42,10 @@ using game::LevelSelectorController;
 constexpr int kChapter = 2;
 constexpr int kLevels = 30;
 
+// Mixed kinds, so the panel shows each goal, limit and condition.
 std::string LevelText(int chapter, int id)
 {
-    std::ostringstream text;
-    text << R"({"chapter":)" << chapter << R"(,"id":)" << id
-         << R"(,"key":1,"objectiveType":[1,2,3],"objective":[10,20,30],"limitType":[1,2,1],"limit":[60,60,60],)"
-         << R"("conditionType":[1,0,2],"experiences":[50,50,50],"waves":["1_1","1_2","2_2"],)"
-         << R"("foodSpawnPercents":["101_100","101_100","101_100"],"customerSpeed":[1,1,1],)"
-         << R"("customerIntervals":[5,5,4],"customerWaitTime":[30,30,30]})";
-    return text.str();
+    return tests::LevelText(chapter, id, {.objectives = "[1,2,3]", .limits = "[1,2,1]", .conditions = "[1,0,2]"});
 }
 
 class LevelSelectTest : public tests::StoreFixture {

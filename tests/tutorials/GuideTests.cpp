@@ -43,15 +43,6 @@ constexpr int kBread = 110;
 constexpr int kPlatePrice = 130;
 constexpr int kBreadPrice = 200;
 
-std::string Level(int id)
-{
-    return R"({"chapter":1,"id":)" + std::to_string(id) +
-           R"(,"key":1,"objectiveType":[1,1,1],"objective":[10,20,30],"limitType":[1,1,1],"limit":[60,60,60],)"
-           R"("conditionType":[0,0,0],"experiences":[50,50,50],"waves":["1_1","1_2","2_2"],)"
-           R"("foodSpawnPercents":["101_100","101_100","101_100"],"customerSpeed":[1,1,1],)"
-           R"("customerIntervals":[5,5,4],"customerWaitTime":[30,30,30]})";
-}
-
 class GuideTest : public tests::StoreFixture {
 protected:
     GuideTest()
@@ -65,7 +56,7 @@ protected:
 "ingredients":[
  {"id":101,"ingredientName":"Bun","level":1,"unlock":1,"golds":[3,4,5],"upgradePrices":[50,60,70],"rewardExps":[5,6,7]}]})");
         for (int id = 4; id <= 9; ++id) {
-            WriteResource("LevelsData/level_1_" + std::to_string(id), Level(id));
+            WriteResource("LevelsData/level_1_" + std::to_string(id), tests::LevelText(1, id));
         }
         WriteResource("localization/en", R"({"energy_full":"Full"})");
         WriteResource("item_config", R"({"items":[{"id":102000,"itemName":"Ice Cream","unlock":"1_9","cost":20}]})");
@@ -347,7 +338,7 @@ namespace {
 TEST_F(GuideTest, TheLevelSixGuideEndsWithTheBackKeyOn)
 {
     WriteResource("LevelsData/level_1_6", [] {
-        std::string text = Level(6);
+        std::string text = tests::LevelText(1, 6);
         text.replace(text.find(R"("key":1)"), 7, R"("key":2)");
         return text;
     }());

@@ -39,13 +39,7 @@ class EnergyTest : public tests::StoreFixture {
 protected:
     EnergyTest()
     {
-        WriteResource("localization/en", R"({"energy_full":"Full"})");
-        engine.Services().Add(std::make_unique<services::Localization>(FilesService()));
-        engine.Services().Add<services::AdProvider>(std::make_unique<tests::InstantAdProvider>());
-        AddNeighbours();
-        store = &StartStore();
-        store->LoadLocalData();
-        engine.CreateObject("UIController")->AddComponent<game::UIController>();
+        store = &StartMenuStore();
         engine.CreateObject("AudioController")->AddComponent<game::AudioController>();
         auto* broker = engine.CreateObject("AdsController")->AddComponent<game::AdsController>();
         game::AdsSettings settings;

@@ -57,13 +57,7 @@ protected:
 "ingredients":[
  {"id":101,"ingredientName":"Bun","level":0,"unlock":0,"golds":[3,4,5],"upgradePrices":[50,60,70],"rewardExps":[5,6,7]},
  {"id":102,"ingredientName":"Patty","level":1,"unlock":30,"golds":[4,5,6],"upgradePrices":[50,60,70],"rewardExps":[5,6,7]}]})");
-        WriteResource("localization/en", R"({"energy_full":"Full"})");
-        engine.Services().Add(std::make_unique<services::Localization>(FilesService()));
-        engine.Services().Add<services::AdProvider>(std::make_unique<tests::InstantAdProvider>());
-        AddNeighbours();
-        store = &StartStore();
-        store->LoadLocalData();
-        engine.CreateObject("UIController")->AddComponent<game::UIController>();
+        store = &StartMenuStore();
         bus = engine.CreateObject("MessageManager")->AddComponent<game::MessageManager>();
         engine.CreateObject("SceneController")->AddComponent<game::SceneController>();
         auto* ads = engine.CreateObject("AdsController")->AddComponent<game::AdsController>();

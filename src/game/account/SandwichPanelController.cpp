@@ -38,8 +38,7 @@ void SandwichPanelController::Start()
 
 bool SandwichPanelController::IsDailyRewardUnlocked() const
 {
-    DataController* store = DataController::Instance(GetEngine());
-    return store && store->GetLevelState(kDailyChapter, kDailyLevel) > 0;
+    return RetentionMenuButtons::IsDailyRewardUnlocked(GetEngine());
 }
 
 void SandwichPanelController::RefreshDots()

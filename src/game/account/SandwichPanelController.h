@@ -22,8 +22,6 @@ class SandwichPanelController : public engine::Component {
 public:
     static constexpr double kTapGuard = 0.15;
     static constexpr double kSettingTapGuard = 0.5;
-    static constexpr int kDailyChapter = 1;
-    static constexpr int kDailyLevel = 12;
     // The endings of the open and close states: "_0" with the calendar entry, "_1" without it.
     static constexpr std::string_view kWithDaily = "_0";
     static constexpr std::string_view kWithoutDaily = "_1";

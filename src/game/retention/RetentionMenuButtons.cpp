@@ -34,7 +34,12 @@ void RetentionMenuButtons::Start()
 
 bool RetentionMenuButtons::IsDailyRewardUnlocked() const
 {
-    DataController* store = DataController::Instance(GetEngine());
+    return IsDailyRewardUnlocked(GetEngine());
+}
+
+bool RetentionMenuButtons::IsDailyRewardUnlocked(engine::Engine& engine)
+{
+    DataController* store = DataController::Instance(engine);
     return store && store->GetLevelState(kDailyChapter, kDailyLevel) > 0;
 }
 

@@ -40,6 +40,8 @@ public:
     // Opens the calendar unless one is open already.
     void OnClickDailyRewardBtn();
     bool IsDailyRewardUnlocked() const;
+    // Shared with the settings menu's calendar entry, which shows on the same level.
+    static bool IsDailyRewardUnlocked(engine::Engine& engine);
 
 protected:
     void Start() override;

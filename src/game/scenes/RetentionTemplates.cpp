@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "game/core/ButtonScaler.h"
 #include "game/retention/AchivementController.h"
@@ -130,6 +131,17 @@ engine::Button* MakeCloseButton(engine::Object& parent, std::string_view name, V
                              UiKit::kAlertButtonOutline);
 }
 
+// A dialog with its bold heading.
+UiKit::Panel MakeTitledPanel(engine::Object& root, std::string name, Vec2 size, Vec2 titlePosition,
+                             std::string_view titleKey)
+{
+    const UiKit::Panel box = UiKit::MakePanel(root, std::move(name), size);
+    UiKit::MakeLabel(*box.body, "Title", titlePosition, kTitleSize, UiKit::Localize(root.GetEngine(), titleKey),
+                     UiKit::kHeadingFontSize, UiKit::kTextDark)
+        ->bold = true;
+    return box;
+}
+
 engine::Text* MakeLeftLabel(engine::Object& parent, std::string name, Vec2 position, Vec2 size, int fontSize,
                             bool bold = false)
 {
@@ -160,13 +172,10 @@ void AnchorTop(engine::Object& row, Vec2 size)
 
 void BuildAchivementPanel(engine::Object& root)
 {
-    engine::Engine& engine = root.GetEngine();
     root.AddComponent<engine::RectTransform>()->Stretch();
     auto* panel = root.AddComponent<AchivementPanel>();
-    const UiKit::Panel box = UiKit::MakePanel(root, "AchivementDialog", kAchivementBoxSize);
-    UiKit::MakeLabel(*box.body, "Title", kTitlePosition, kTitleSize, UiKit::Localize(engine, "achi_title"),
-                     UiKit::kHeadingFontSize, UiKit::kTextDark)
-        ->bold = true;
+    const UiKit::Panel box =
+        MakeTitledPanel(root, "AchivementDialog", kAchivementBoxSize, kTitlePosition, "achi_title");
     MakeCloseButton(*box.body, RetentionTemplates::kAchivementClose, kClosePosition)
         ->onClick.AddListener(*panel, [panel] { panel->OnHide(); });
     panel->Conten = MakeVerticalList(*box.body, "AchivementList", kListPosition, kListSize);
@@ -233,13 +242,10 @@ void BuildAchivementRow(engine::Object& root)
 
 void BuildDailyRewardPanel(engine::Object& root)
 {
-    engine::Engine& engine = root.GetEngine();
     root.AddComponent<engine::RectTransform>()->Stretch();
     auto* calendar = root.AddComponent<DailyRewardController>();
-    const UiKit::Panel box = UiKit::MakePanel(root, "DailyRewardDialog", kCalendarBoxSize);
-    UiKit::MakeLabel(*box.body, "Title", kTitlePosition, kTitleSize, UiKit::Localize(engine, "daily_reward_title"),
-                     UiKit::kHeadingFontSize, UiKit::kTextDark)
-        ->bold = true;
+    const UiKit::Panel box =
+        MakeTitledPanel(root, "DailyRewardDialog", kCalendarBoxSize, kTitlePosition, "daily_reward_title");
     MakeCloseButton(*box.body, RetentionTemplates::kDailyRewardClose, kCalendarClosePosition)
         ->onClick.AddListener(*calendar, [calendar] { calendar->OnClickClose(); });
     for (std::size_t day = 0; day < kTileAnchors.size(); ++day) {
@@ -321,13 +327,9 @@ void BuildDailyRewardTile(engine::Object& root)
 
 void BuildFreeGiftPanel(engine::Object& root)
 {
-    engine::Engine& engine = root.GetEngine();
     root.AddComponent<engine::RectTransform>()->Stretch();
     auto* panel = root.AddComponent<FreeGiftPanelController>();
-    const UiKit::Panel box = UiKit::MakePanel(root, "FreeGiftDialog", kGiftBoxSize);
-    UiKit::MakeLabel(*box.body, "Title", {0.0f, 260.0f}, kTitleSize, UiKit::Localize(engine, "free_gift_title"),
-                     UiKit::kHeadingFontSize, UiKit::kTextDark)
-        ->bold = true;
+    const UiKit::Panel box = MakeTitledPanel(root, "FreeGiftDialog", kGiftBoxSize, {0.0f, 260.0f}, "free_gift_title");
     MakeCloseButton(*box.body, RetentionTemplates::kFreeGiftClose, kGiftClosePosition)
         ->onClick.AddListener(*panel, [panel] { panel->OnClickClose(); });
     // The player's rubies and gold, with the way to the shop.
