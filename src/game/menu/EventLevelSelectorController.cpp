@@ -266,7 +266,7 @@ void EventLevelSelectorController::LayRows(int end, bool boxOnPartialRow, bool b
         return;
     }
     std::size_t next = 0;
-    auto addRow = [&](const std::vector<int>& levels, bool last) {
+    for (const level_list::Row& levels : level_list::SplitRows(end, boxOnPartialRow, boxRowWhenFull)) {
         EventLevelBtnContainer* row = nullptr;
         if (next < activeLvlContainer.size()) {
             engine::Object* object = activeLvlContainer[next].Get();
@@ -277,37 +277,14 @@ void EventLevelSelectorController::LayRows(int end, bool boxOnPartialRow, bool b
             row = object ? object->GetComponent<EventLevelBtnContainer>() : nullptr;
             if (!row) {
                 LOG_WARNING << "No event level row to build from \"" << levelContainerTemplate << "\"";
-                return;
+                continue;
             }
-            object->SetName("EventLevelRow_" + std::to_string(next));
-            if (auto* rect = object->GetComponent<engine::RectTransform>()) {
-                rect->SetAnchoredPosition({0.0f, -static_cast<float>(kScrollInset + kRowPitch * static_cast<int>(next))});
-            }
-            if (next < activeLvlContainer.size()) {
-                activeLvlContainer[next] = object;
-            } else {
-                activeLvlContainer.push_back(object);
-            }
+            level_list::PlaceRow(*object, next, "EventLevelRow_", activeLvlContainer);
         }
         ++next;
-        row->Init(eventResId, levels, last);
-    };
-    bool boxPlaced = false;
-    for (int start = 1; start <= end; start += kLevelsPerRow) {
-        std::vector<int> levels;
-        const bool full = end - start >= kLevelsPerRow - 1;
-        for (int id = start; id <= (full ? start + kLevelsPerRow - 1 : end); ++id) {
-            levels.push_back(id);
-        }
-        const bool box = !full && boxOnPartialRow;
-        boxPlaced = boxPlaced || box;
-        addRow(levels, box);
+        row->Init(eventResId, levels.levels, levels.last);
     }
-    if (!boxPlaced && boxRowWhenFull) {
-        addRow({}, true);
-    }
-    content->sizeDelta.y =
-        static_cast<float>(kScrollInset * 2 + kRowPitch * static_cast<int>(activeLvlContainer.size()));
+    level_list::FitContent(*content, activeLvlContainer.size());
 }
 
 EventLevelBtnController* EventLevelSelectorController::GetLevelBtn(int id) const
@@ -515,55 +492,21 @@ void EventLevelSelectorController::OnClickOpenLevelBox()
 
 int EventLevelSelectorController::GetContentScrollPos(int level) const
 {
-    const int i = level - 1;
-    const int rows = static_cast<int>(activeLvlContainer.size());
-    int y = 0;
-    if (i >= 6) {
-        y = std::max(0, i / kLevelsPerRow - 1) * kRowPitch + kScrollInset;
-    }
-    if (i / kLevelsPerRow >= rows - 2 && rows - 2 > 0) {
-        y = std::max(0, rows - 3) * kRowPitch + kScrollInset;
-    }
-    return std::max(0, y);
-}
-
-float EventLevelSelectorController::MaxScroll() const
-{
-    const engine::RectTransform* content = levelContainer.Get();
-    const engine::RectTransform* view = levelViewport.Get();
-    if (!content || !view) {
-        return 0.0f;
-    }
-    return std::max(0.0f, content->Size().y - view->Size().y);
+    return level_list::ContentScrollPos(level, static_cast<int>(activeLvlContainer.size()));
 }
 
 void EventLevelSelectorController::ScrollTo(int level)
 {
-    targetScrollValue = std::min(GetContentScrollPos(level), static_cast<int>(MaxScroll()));
+    targetScrollValue = level_list::ScrollTarget(level, static_cast<int>(activeLvlContainer.size()),
+                                                 levelContainer.Get(), levelViewport.Get());
     isScrollDirty = true;
 }
 
 void EventLevelSelectorController::Update()
 {
-    if (!isScrollDirty) {
-        return;
-    }
-    engine::RectTransform* content = levelContainer.Get();
-    if (!content) {
-        isScrollDirty = false;
-        return;
-    }
-    const engine::Vec2 position = content->AnchoredPosition();
-    const float distance = static_cast<float>(targetScrollValue) - position.y;
-    if (std::abs(distance) <= kScrollStopDistance) {
-        isScrollDirty = false;
-        return;
-    }
-    const float step = std::max(kMinScrollSpeed, 2.0f * std::abs(distance)) * GetEngine().Time().DeltaTime();
-    const float moved = std::min(step, std::abs(distance));
-    content->SetAnchoredPosition({position.x, position.y + std::copysign(moved, distance)});
-    if (std::abs(distance) - moved <= kScrollStopDistance) {
-        isScrollDirty = false;
+    if (isScrollDirty) {
+        isScrollDirty = level_list::StepScroll(levelContainer.Get(), targetScrollValue, kMinScrollSpeed,
+                                               GetEngine().Time().DeltaTime());
     }
 }
 
@@ -571,33 +514,14 @@ void EventLevelSelectorController::Update()
 
 void EventLevelBtnContainer::Init(int chapter, const std::vector<int>& levelsIndex, bool isLastContainer)
 {
-    for (std::size_t slot = 0; slot < levelBtns.size(); ++slot) {
-        EventLevelBtnController* button = levelBtns[slot].Get();
-        if (!button) {
-            continue;
-        }
-        if (slot < levelsIndex.size()) {
-            button->DelayInit(chapter, levelsIndex[slot]);
-        } else {
-            button->GetObject().SetActive(false);
-        }
-    }
+    FillRowSlots(levelBtns, chapter, levelsIndex);
     if (!isLastContainer || levelsIndex.size() >= levelBtns.size()) {
         return;
     }
-    engine::Object* box = GetEngine().Instantiate(keyBoxTemplate, &GetObject());
-    if (!box) {
-        LOG_WARNING << "No event box to build from \"" << keyBoxTemplate << "\"";
-        return;
+    if (engine::Object* box = SpawnRowBox(*this, keyBoxTemplate, EventLevelSelectorController::kBoxName,
+                                          levelBtns[levelsIndex.size()].Get(), "event box")) {
+        m_keyBox = box;
     }
-    box->SetName(std::string(EventLevelSelectorController::kBoxName));
-    if (EventLevelBtnController* slot = levelBtns[levelsIndex.size()].Get()) {
-        auto* from = slot->GetObject().GetComponent<engine::RectTransform>();
-        if (auto* to = box->GetComponent<engine::RectTransform>(); from && to) {
-            to->SetAnchoredPosition(from->AnchoredPosition());
-        }
-    }
-    m_keyBox = box;
 }
 
 void EventLevelBtnController::DelayInit(int chapterId, int levelIndexValue)

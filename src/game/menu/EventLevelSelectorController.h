@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/core/UIView.h"
+#include "game/menu/LevelSelectorController.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Trackable.h"
 #include "platform/engine/graphics/Sprite.h"
@@ -46,10 +47,10 @@ struct EventWindow {
 // level shows no Play.
 class EventLevelSelectorController : public UIView {
 public:
-    static constexpr int kLevelsPerRow = 3;
-    static constexpr int kRowPitch = 227;
-    static constexpr int kScrollInset = 14;
-    static constexpr float kScrollStopDistance = 20.0f;
+    static constexpr int kLevelsPerRow = level_list::kLevelsPerRow;
+    static constexpr int kRowPitch = level_list::kRowPitch;
+    static constexpr int kScrollInset = level_list::kScrollInset;
+    static constexpr float kScrollStopDistance = level_list::kScrollStopDistance;
     static constexpr float kMinScrollSpeed = 500.0f;
     static constexpr double kStartDelay = 0.25;
     static constexpr double kLoadDelay = 1.0;
@@ -121,7 +122,6 @@ private:
     void LayRows(int end, bool boxOnPartialRow, bool boxRowWhenFull);
     void DestroyRows();
     void ScrollTo(int level);
-    float MaxScroll() const;
 
     bool m_starting = false;
     bool m_hiding = false;

@@ -201,39 +201,42 @@ LevelBtnContainer* LevelBtnContainer::Spawn(engine::Engine& engine, const std::s
     return row;
 }
 
-void LevelBtnContainer::Init(int chapter, const std::vector<int>& levelsIndex, bool isLastContainer)
+void HideRowSlot(engine::Component& slot)
 {
-    for (std::size_t slot = 0; slot < levelBtns.size(); ++slot) {
-        LevelBtnController* button = levelBtns[slot].Get();
-        if (!button) {
-            continue;
-        }
-        if (slot < levelsIndex.size()) {
-            button->DelayInit(chapter, levelsIndex[slot]);
-        } else {
-            button->GetObject().SetActive(false);
-        }
-    }
-    if (!isLastContainer || levelsIndex.size() >= levelBtns.size()) {
-        return;
-    }
-    engine::Object* box = GetEngine().Instantiate(keyBoxTemplate, &GetObject());
+    slot.GetObject().SetActive(false);
+}
+
+engine::Object* SpawnRowBox(engine::Component& row, const std::string& templateName, std::string_view name,
+                            engine::Component* freeSlot, std::string_view what)
+{
+    engine::Object* box = row.GetEngine().Instantiate(templateName, &row.GetObject());
     if (!box) {
-        LOG_WARNING << "No key box to build from \"" << keyBoxTemplate << "\"";
-        return;
+        LOG_WARNING << "No " << what << " to build from \"" << templateName << "\"";
+        return nullptr;
     }
-    box->SetName(std::string(LevelSelectorController::kKeyBoxName));
-    // In the first free slot.
-    if (LevelBtnController* slot = levelBtns[levelsIndex.size()].Get()) {
-        auto* from = slot->GetObject().GetComponent<engine::RectTransform>();
+    box->SetName(std::string(name));
+    if (freeSlot) {
+        auto* from = freeSlot->GetObject().GetComponent<engine::RectTransform>();
         auto* to = box->GetComponent<engine::RectTransform>();
         if (from && to) {
             to->SetAnchoredPosition(from->AnchoredPosition());
         } else {
-            box->SetLocalPosition(slot->GetObject().LocalPosition());
+            box->SetLocalPosition(freeSlot->GetObject().LocalPosition());
         }
     }
-    m_keyBox = box;
+    return box;
+}
+
+void LevelBtnContainer::Init(int chapter, const std::vector<int>& levelsIndex, bool isLastContainer)
+{
+    FillRowSlots(levelBtns, chapter, levelsIndex);
+    if (!isLastContainer || levelsIndex.size() >= levelBtns.size()) {
+        return;
+    }
+    if (engine::Object* box = SpawnRowBox(*this, keyBoxTemplate, LevelSelectorController::kKeyBoxName,
+                                          levelBtns[levelsIndex.size()].Get(), "key box")) {
+        m_keyBox = box;
+    }
 }
 
 // --- Stage mark ---

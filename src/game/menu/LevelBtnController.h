@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,29 @@ class LevelSelectorController;
 // Scales an object to 1.2, 0.95 and back to 1 in three 0.1 s steps: the nudge of a
 // button the player is led to. The tween's key is the prefix and the time.
 void PulseButton(engine::Object& target, std::string_view keyPrefix = "PlayBtn");
+
+// A row of a level list (the levels tab's or an event's): its levels in its first slots, the slots left
+// over hidden.
+void HideRowSlot(engine::Component& slot);
+template <class Button, std::size_t N>
+void FillRowSlots(const std::array<engine::WeakRef<Button>, N>& slots, int chapter, const std::vector<int>& levels)
+{
+    for (std::size_t slot = 0; slot < N; ++slot) {
+        Button* button = slots[slot].Get();
+        if (!button) {
+            continue;
+        }
+        if (slot < levels.size()) {
+            button->DelayInit(chapter, levels[slot]);
+        } else {
+            HideRowSlot(*button);
+        }
+    }
+}
+// The box after a row's levels, built from `templateName` in the row's first free slot `freeSlot`
+// (may be null); null, with a log line naming the `what`, when the template is unknown.
+engine::Object* SpawnRowBox(engine::Component& row, const std::string& templateName, std::string_view name,
+                            engine::Component* freeSlot, std::string_view what);
 
 // One level of the levels tab: its number, stars (or the extra-job mark), the key still to win and
 // the look of a level played, current or locked. A locked level takes no taps.

@@ -45,6 +45,92 @@ const engine::Sprite* SpriteAt(const std::vector<engine::Sprite>& sprites, int t
 
 // --- The list ---
 
+namespace level_list {
+
+std::vector<Row> SplitRows(int end, bool boxOnPartialRow, bool boxRowWhenFull)
+{
+    std::vector<Row> rows;
+    bool boxPlaced = false;
+    for (int start = 1; start <= end; start += kLevelsPerRow) {
+        Row row;
+        const bool full = end - start >= kLevelsPerRow - 1;
+        for (int id = start; id <= (full ? start + kLevelsPerRow - 1 : end); ++id) {
+            row.levels.push_back(id);
+        }
+        row.last = !full && boxOnPartialRow;
+        boxPlaced = boxPlaced || row.last;
+        rows.push_back(std::move(row));
+    }
+    if (!boxPlaced && boxRowWhenFull) {
+        rows.push_back({{}, true});
+    }
+    return rows;
+}
+
+void PlaceRow(engine::Object& row, std::size_t position, std::string_view namePrefix,
+              std::vector<engine::WeakRef<engine::Object>>& rows)
+{
+    row.SetName(std::string(namePrefix) + std::to_string(position));
+    if (auto* rect = row.GetComponent<engine::RectTransform>()) {
+        rect->SetAnchoredPosition({0.0f, -static_cast<float>(kScrollInset + kRowPitch * static_cast<int>(position))});
+    }
+    if (position < rows.size()) {
+        rows[position] = &row;
+    } else {
+        rows.push_back(&row);
+    }
+}
+
+void FitContent(engine::RectTransform& content, std::size_t rowCount)
+{
+    content.sizeDelta.y = static_cast<float>(kScrollInset * 2 + kRowPitch * static_cast<int>(rowCount));
+}
+
+int ContentScrollPos(int level, int rowCount)
+{
+    const int i = level - 1;
+    int y = 0;
+    if (i >= 6) {
+        y = std::max(0, i / kLevelsPerRow - 1) * kRowPitch + kScrollInset;
+    }
+    if (i / kLevelsPerRow >= rowCount - 2 && rowCount - 2 > 0) {
+        y = std::max(0, rowCount - 3) * kRowPitch + kScrollInset;
+    }
+    return std::max(0, y);
+}
+
+float MaxScroll(const engine::RectTransform* content, const engine::RectTransform* view)
+{
+    if (!content || !view) {
+        return 0.0f;
+    }
+    return std::max(0.0f, content->Size().y - view->Size().y);
+}
+
+int ScrollTarget(int level, int rowCount, const engine::RectTransform* content, const engine::RectTransform* view)
+{
+    return std::min(ContentScrollPos(level, rowCount), static_cast<int>(MaxScroll(content, view)));
+}
+
+bool StepScroll(engine::RectTransform* content, int target, float minSpeed, float deltaTime)
+{
+    if (!content) {
+        return false;
+    }
+    const engine::Vec2 position = content->AnchoredPosition();
+    const float distance = static_cast<float>(target) - position.y;
+    if (std::abs(distance) <= kScrollStopDistance) {
+        return false;
+    }
+    // Never past the target, so no frame time can make it swing or run away.
+    const float step = std::max(minSpeed, 2.0f * std::abs(distance)) * deltaTime;
+    const float moved = std::min(step, std::abs(distance));
+    content->SetAnchoredPosition({position.x, position.y + std::copysign(moved, distance)});
+    return std::abs(distance) - moved > kScrollStopDistance;
+}
+
+}  // namespace level_list
+
 void LevelSelectorController::Init(int chapter)
 {
     engine::Engine& engine = GetEngine();
@@ -102,7 +188,7 @@ void LevelSelectorController::LayRows(int end, bool boxOnPartialRow, bool boxRow
         return;
     }
     std::size_t next = 0;
-    auto addRow = [&](const std::vector<int>& levels, bool last) {
+    for (const level_list::Row& levels : level_list::SplitRows(end, boxOnPartialRow, boxRowWhenFull)) {
         LevelBtnContainer* row = nullptr;
         if (next < activeLvlContainer.size()) {
             engine::Object* object = activeLvlContainer[next].Get();
@@ -111,38 +197,14 @@ void LevelSelectorController::LayRows(int end, bool boxOnPartialRow, bool boxRow
         if (!row) {
             row = LevelBtnContainer::Spawn(engine, levelContainerTemplate, content->GetObject());
             if (!row) {
-                return;
+                continue;
             }
-            row->GetObject().SetName("LevelRow_" + std::to_string(next));
-            if (auto* rect = row->GetObject().GetComponent<engine::RectTransform>()) {
-                rect->SetAnchoredPosition(
-                    {0.0f, -static_cast<float>(kScrollInset + kRowPitch * static_cast<int>(next))});
-            }
-            if (next < activeLvlContainer.size()) {
-                activeLvlContainer[next] = &row->GetObject();
-            } else {
-                activeLvlContainer.push_back(&row->GetObject());
-            }
+            level_list::PlaceRow(row->GetObject(), next, "LevelRow_", activeLvlContainer);
         }
         ++next;
-        row->Init(m_chapter, levels, last);
-    };
-    bool boxPlaced = false;
-    for (int start = 1; start <= end; start += kLevelsPerRow) {
-        std::vector<int> levels;
-        const bool full = end - start >= kLevelsPerRow - 1;
-        for (int id = start; id <= (full ? start + kLevelsPerRow - 1 : end); ++id) {
-            levels.push_back(id);
-        }
-        const bool box = !full && boxOnPartialRow;
-        boxPlaced = boxPlaced || box;
-        addRow(levels, box);
+        row->Init(m_chapter, levels.levels, levels.last);
     }
-    if (!boxPlaced && boxRowWhenFull) {
-        addRow({}, true);
-    }
-    content->sizeDelta.y =
-        static_cast<float>(kScrollInset * 2 + kRowPitch * static_cast<int>(activeLvlContainer.size()));
+    level_list::FitContent(*content, activeLvlContainer.size());
 }
 
 std::vector<int> LevelSelectorController::SegmentEnds(int chapter) const
@@ -290,7 +352,7 @@ void LevelSelectorController::HidePanel()
 void LevelSelectorController::FocusBoxKey()
 {
     // The box ends the list: the end of the content brings its row into sight whatever rows the view holds.
-    targetScrollValue = static_cast<int>(MaxScroll());
+    targetScrollValue = static_cast<int>(level_list::MaxScroll(levelContainer.Get(), levelViewport.Get()));
     isScrollDirty = true;
 }
 
@@ -335,57 +397,21 @@ int LevelSelectorController::GetFocusLevelIndex()
 
 int LevelSelectorController::GetContentScrollPos(int level) const
 {
-    const int i = level - 1;
-    const int rows = static_cast<int>(activeLvlContainer.size());
-    int y = 0;
-    if (i >= 6) {
-        y = std::max(0, i / kLevelsPerRow - 1) * kRowPitch + kScrollInset;
-    }
-    if (i / kLevelsPerRow >= rows - 2 && rows - 2 > 0) {
-        y = std::max(0, rows - 3) * kRowPitch + kScrollInset;
-    }
-    return std::max(0, y);
-}
-
-float LevelSelectorController::MaxScroll() const
-{
-    const engine::RectTransform* content = levelContainer.Get();
-    const engine::RectTransform* view = levelViewport.Get();
-    if (!content || !view) {
-        return 0.0f;
-    }
-    return std::max(0.0f, content->Size().y - view->Size().y);
+    return level_list::ContentScrollPos(level, static_cast<int>(activeLvlContainer.size()));
 }
 
 void LevelSelectorController::ScrollTo(int level)
 {
-    // Aimed inside the content: a target past its end could never be reached.
-    targetScrollValue = std::min(GetContentScrollPos(level), static_cast<int>(MaxScroll()));
+    targetScrollValue = level_list::ScrollTarget(level, static_cast<int>(activeLvlContainer.size()),
+                                                 levelContainer.Get(), levelViewport.Get());
     isScrollDirty = true;
 }
 
 void LevelSelectorController::Update()
 {
-    if (!isScrollDirty) {
-        return;
-    }
-    engine::RectTransform* content = levelContainer.Get();
-    if (!content) {
-        isScrollDirty = false;
-        return;
-    }
-    const engine::Vec2 position = content->AnchoredPosition();
-    const float distance = static_cast<float>(targetScrollValue) - position.y;
-    if (std::abs(distance) <= kScrollStopDistance) {
-        isScrollDirty = false;
-        return;
-    }
-    // Never past the target, so no frame time can make it swing or run away.
-    const float step = std::max(kMinScrollSpeed, 2.0f * std::abs(distance)) * GetEngine().Time().DeltaTime();
-    const float moved = std::min(step, std::abs(distance));
-    content->SetAnchoredPosition({position.x, position.y + std::copysign(moved, distance)});
-    if (std::abs(distance) - moved <= kScrollStopDistance) {
-        isScrollDirty = false;
+    if (isScrollDirty) {
+        isScrollDirty = level_list::StepScroll(levelContainer.Get(), targetScrollValue, kMinScrollSpeed,
+                                               GetEngine().Time().DeltaTime());
     }
 }
 

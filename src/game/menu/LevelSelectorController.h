@@ -26,6 +26,35 @@ class LevelBtnContainer;
 class LevelBtnController;
 class SubLevelBtnController;
 
+// The list of a restaurant's levels in rows of three, shared by the levels tab and the event list.
+namespace level_list {
+constexpr int kLevelsPerRow = 3;
+constexpr int kRowPitch = 227;
+constexpr int kScrollInset = 14;
+constexpr float kScrollStopDistance = 20.0f;
+
+struct Row {
+    std::vector<int> levels;
+    // The row that holds the box.
+    bool last = false;
+};
+// Levels 1 to `end` in threes; the partial last row gets the box when `boxOnPartialRow`, a full last
+// row is followed by a box row when `boxRowWhenFull`.
+std::vector<Row> SplitRows(int end, bool boxOnPartialRow, bool boxRowWhenFull);
+// Names a newly built row, sets it at its place in the list and keeps it as row `position`.
+void PlaceRow(engine::Object& row, std::size_t position, std::string_view namePrefix,
+              std::vector<engine::WeakRef<engine::Object>>& rows);
+// The content is as tall as its rows.
+void FitContent(engine::RectTransform& content, std::size_t rowCount);
+// Where the content stands to show `level` among `rowCount` rows.
+int ContentScrollPos(int level, int rowCount);
+// Aimed inside the content: a target past its end could never be reached.
+int ScrollTarget(int level, int rowCount, const engine::RectTransform* content, const engine::RectTransform* view);
+float MaxScroll(const engine::RectTransform* content, const engine::RectTransform* view);
+// One frame of the scroll towards `target`; false once it has arrived (or there is no content).
+bool StepScroll(engine::RectTransform* content, int target, float minSpeed, float deltaTime);
+}  // namespace level_list
+
 // The levels tab of the restaurant detail panel: the restaurant's levels in rows of three up to the end
 // of the segment being played, the key box after them, and the detail of the selected level with Play.
 //
@@ -36,10 +65,10 @@ class SubLevelBtnController;
 // the start before anything is granted or spent.
 class LevelSelectorController : public engine::Component {
 public:
-    static constexpr int kLevelsPerRow = 3;
-    static constexpr int kRowPitch = 227;
-    static constexpr int kScrollInset = 14;
-    static constexpr float kScrollStopDistance = 20.0f;
+    static constexpr int kLevelsPerRow = level_list::kLevelsPerRow;
+    static constexpr int kRowPitch = level_list::kRowPitch;
+    static constexpr int kScrollInset = level_list::kScrollInset;
+    static constexpr float kScrollStopDistance = level_list::kScrollStopDistance;
     static constexpr float kMinScrollSpeed = 600.0f;
     static constexpr double kLoadDelay = 1.0;
     static constexpr float kTapParticleLife = 1.0f;
@@ -148,7 +177,6 @@ private:
     void LayRows(int end, bool boxOnPartialRow, bool boxRowWhenFull);
     engine::Sequence IEOpenChallengeBox(int chapter);
     void ScrollTo(int level);
-    float MaxScroll() const;
     void OpenBuyEnergyPanel();
     void LockUI(bool locked);
 

@@ -46,10 +46,31 @@ void Play(const engine::WeakRef<engine::Animator>& anim, std::string_view state)
     }
 }
 
-void PopStack(engine::Engine& engine)
+// Both popups leave the panel stack once, however they close.
+void CloseOnce(engine::Component& panel, bool& closing, const engine::WeakRef<engine::Animator>& anim,
+               double seconds)
 {
-    if (UIController* registry = UIController::Instance(engine)) {
+    if (closing) {
+        return;
+    }
+    closing = true;
+    if (UIController* registry = UIController::Instance(panel.GetEngine())) {
         registry->PopUiOutStack();
+    }
+    Play(anim, engine::PanelAnimations::kDisappear);
+    panel.GetEngine().Destroy(panel.GetObject(), static_cast<float>(seconds));
+}
+
+// Off the stack before the restaurant's panel goes on it.
+void CloseAndFindNewest(engine::Component& panel, bool& closing, const engine::WeakRef<engine::Animator>& anim,
+                        double seconds)
+{
+    if (closing) {
+        return;
+    }
+    CloseOnce(panel, closing, anim, seconds);
+    if (MainMenuController* menu = panel.GetEngine().FindObjectOfType<MainMenuController>()) {
+        menu->OpenLastestRestaurant();
     }
 }
 
@@ -113,13 +134,7 @@ void RestaurantUnlockPanel::Init(int restaurant)
 
 void RestaurantUnlockPanel::Close()
 {
-    if (m_closing) {
-        return;
-    }
-    m_closing = true;
-    PopStack(GetEngine());
-    Play(anim, engine::PanelAnimations::kDisappear);
-    GetEngine().Destroy(GetObject(), static_cast<float>(kCloseSeconds));
+    CloseOnce(*this, m_closing, anim, kCloseSeconds);
 }
 
 void RestaurantUnlockPanel::OnClickClose()
@@ -129,14 +144,7 @@ void RestaurantUnlockPanel::OnClickClose()
 
 void RestaurantUnlockPanel::OnClickFind()
 {
-    if (m_closing) {
-        return;
-    }
-    // Off the stack before the restaurant's panel goes on it.
-    Close();
-    if (MainMenuController* menu = GetEngine().FindObjectOfType<MainMenuController>()) {
-        menu->OpenLastestRestaurant();
-    }
+    CloseAndFindNewest(*this, m_closing, anim, kCloseSeconds);
 }
 
 // --- ZoneUnlockPanelController ---
@@ -163,24 +171,12 @@ void ZoneUnlockPanelController::OnClickGo()
 
 void ZoneUnlockPanelController::Close()
 {
-    if (m_closing) {
-        return;
-    }
-    m_closing = true;
-    PopStack(GetEngine());
-    Play(anim, engine::PanelAnimations::kDisappear);
-    GetEngine().Destroy(GetObject(), static_cast<float>(kCloseSeconds));
+    CloseOnce(*this, m_closing, anim, kCloseSeconds);
 }
 
 void ZoneUnlockPanelController::OnClickFind()
 {
-    if (m_closing) {
-        return;
-    }
-    Close();
-    if (MainMenuController* menu = GetEngine().FindObjectOfType<MainMenuController>()) {
-        menu->OpenLastestRestaurant();
-    }
+    CloseAndFindNewest(*this, m_closing, anim, kCloseSeconds);
 }
 
 void ZoneUnlockPanelController::OnClickClose()
