@@ -1148,6 +1148,11 @@ TEST_F(Journey, ARestaurantWhoseKeysAreInWaitsForTheLastKeyBoxAndFindLeadsToIt)
         for (int levelId = 1; levelId <= store->GetTotalLevelsPerRestaurant(1); ++levelId) {
             store->SetLevelState(1, levelId, 1);
         }
+        // The boosters' first pointers were seen on an earlier launch.
+        for (int itemId : {100000, 110000, 120000, 130000}) {
+            store->GetTutorialData().push_back(itemId);
+            store->GetTutorialData().push_back(itemId + 1);
+        }
         store->SaveData(false);
     }
     GameRun run(DataDir(), {"Play"});
