@@ -472,6 +472,11 @@ TEST_F(Journey, ALevelStartedByTapsWithBoostersCostsOneEnergyAndHandsTheBoosters
         }
         store->AddItem(kAntiOverCook, 2);
         store->AddItem(kDoubleCoin, 1);
+        // The boosters' first pointers were seen on an earlier launch.
+        for (int itemId : {100000, 110000, 120000, 130000}) {
+            store->GetTutorialData().push_back(itemId);
+            store->GetTutorialData().push_back(itemId + 1);
+        }
         store->SaveData(false);
     }
     GameRun run(DataDir(), {"Play"});
@@ -1127,6 +1132,11 @@ TEST_F(Journey, ARestaurantWhoseKeysAreInWaitsForTheLastKeyBoxAndFindLeadsToIt)
         for (int levelId = 1; levelId <= store->GetTotalLevelsPerRestaurant(1); ++levelId) {
             store->SetLevelState(1, levelId, 1);
         }
+        // The boosters' first pointers were seen on an earlier launch.
+        for (int itemId : {100000, 110000, 120000, 130000}) {
+            store->GetTutorialData().push_back(itemId);
+            store->GetTutorialData().push_back(itemId + 1);
+        }
         store->SaveData(false);
     }
     GameRun run(DataDir(), {"Play"});
@@ -1179,4 +1189,38 @@ TEST_F(Journey, ARestaurantWhoseKeysAreInWaitsForTheLastKeyBoxAndFindLeadsToIt)
     run.StepSeconds(1.0);
     EXPECT_TRUE(run.SettledIn("MainMenu")) << "the locked zone is not entered";
     EXPECT_NE(run.Engine().FindObject("RestaurantButton_1"), nullptr);
+}
+
+// A save that has just unlocked its first booster, with one in hand: the level's detail points at it, and
+// the pointer's tap takes it into the level.
+TEST_F(Journey, TheFirstUnlockedBoostersPointerLeadsToEquippingItByTaps)
+{
+    constexpr int kAntiOverCook = 100000;
+    {
+        GameRun first(DataDir(), {"Play"});
+        ASSERT_NE(first.PlayingLevel(), nullptr);
+        game::DataController* store = game::DataController::Instance(first.Engine());
+        ASSERT_NE(store, nullptr);
+        for (int levelId = 1; levelId <= 4; ++levelId) {
+            store->SetLevelState(1, levelId, 1);
+        }
+        store->AddItem(kAntiOverCook, 1);
+        store->SaveData(false);
+    }
+    GameRun run(DataDir(), {"Play"});
+    ASSERT_TRUE(run.SelectLevel(1, 5));
+    const game::LevelDataController* catalogue = game::LevelDataController::Instance(run.Engine());
+    ASSERT_NE(catalogue, nullptr);
+    const bool equipped = run.StepUntil([&] { return catalogue->CheckItemActive(kAntiOverCook); }, 10.0, [&] {
+        engine::Object* pointer = run.Engine().FindObject("GuideButton");
+        if (pointer && run.Reachable(*pointer)) {
+            run.Tap(pointer);
+        }
+    });
+    ASSERT_TRUE(equipped) << "the pointer did not lead to the booster; scene " << run.ActiveScene();
+    run.StepSeconds(1.5);
+    EXPECT_EQ(run.Engine().FindObject("GuideButton"), nullptr);
+    EXPECT_TRUE(game::UIController::Instance(run.Engine())->CanBack());
+    const std::vector<int>& done = game::DataController::Instance(run.Engine())->GetTutorialData();
+    EXPECT_EQ(std::count(done.begin(), done.end(), kAntiOverCook), 1);
 }

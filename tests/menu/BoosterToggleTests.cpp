@@ -16,6 +16,7 @@
 #include "game/menu/UnlockItemPanelController.h"
 #include "game/monetisation/ShopController.h"
 #include "game/scenes/BoosterTemplates.h"
+#include "game/scenes/GuideTemplates.h"
 #include "game/scenes/MainMenuScene.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
@@ -248,6 +249,58 @@ TEST_F(BoosterToggleTest, TheLevelSelectHelperStaysDormant)
     auto* helper = game::LevelSelectHelper::Find(engine);
     ASSERT_NE(helper, nullptr);
     EXPECT_FALSE(helper->CanShowHelper());
+}
+
+// A new booster's pointer holds the back key while it shows; its one tap is the toggle's own tap.
+TEST_F(BoosterToggleTest, AnOwnedBoostersPointerEquipsItOnceAndGivesTheBackKeyBack)
+{
+    store->GetTutorialData().push_back(kDoubleCoin + 1);
+    store->AddItem(kAntiOverCook, 2);
+    SpawnRow();
+    auto* registry = game::UIController::Instance(engine);
+    EXPECT_FALSE(registry->CanBack());
+    StepSeconds(1.2f);
+    ASSERT_TRUE(Tap(game::GuideTemplates::kGuideButton));
+    StepSeconds(0.2f);
+    EXPECT_EQ(engine.FindObject(game::GuideTemplates::kGuideButton), nullptr);
+    EXPECT_TRUE(registry->CanBack());
+    EXPECT_TRUE(Chosen(kAntiOverCook));
+    EXPECT_TRUE(Shown(Toggle(kAntiOverCook).tick));
+    EXPECT_EQ(GuideEvents("equip"), 1u);
+    const std::vector<int>& done = store->GetTutorialData();
+    EXPECT_EQ(std::count(done.begin(), done.end(), kAntiOverCook), 1);
+
+    // Shown again, the row points at nothing.
+    engine.Destroy(*Toggle(kAntiOverCook).GetObject().Parent());
+    StepSeconds(0.1f);
+    SpawnRow();
+    StepSeconds(1.2f);
+    EXPECT_EQ(engine.FindObject(game::GuideTemplates::kGuideButton), nullptr);
+    EXPECT_TRUE(registry->CanBack());
+}
+
+TEST_F(BoosterToggleTest, AnEmptyBoostersPointerOpensTheShopAndTheShopsCloseBringsTheEquipPointer)
+{
+    store->GetTutorialData().push_back(kAntiOverCook + 1);
+    SpawnRow();
+    StepSeconds(1.2f);
+    ASSERT_TRUE(Tap(game::GuideTemplates::kGuideButton));
+    StepSeconds(0.2f);
+    EXPECT_TRUE(shop->IsOpen());
+    EXPECT_EQ(GuideEvents("buy"), 1u);
+
+    store->AddItem(kDoubleCoin, 3);
+    shop->OnHide();
+    EXPECT_FALSE(game::UIController::Instance(engine)->CanBack());
+    StepSeconds(1.2f);
+    ASSERT_TRUE(Tap(game::GuideTemplates::kGuideButton));
+    StepSeconds(0.2f);
+    EXPECT_TRUE(Chosen(kDoubleCoin));
+    EXPECT_TRUE(game::UIController::Instance(engine)->CanBack());
+    EXPECT_EQ(GuideEvents("equip"), 1u);
+    const std::vector<int>& done = store->GetTutorialData();
+    EXPECT_EQ(std::count(done.begin(), done.end(), kDoubleCoin + 1), 1);
+    EXPECT_EQ(std::count(done.begin(), done.end(), kDoubleCoin), 1);
 }
 
 }  // namespace

@@ -70,6 +70,11 @@ protected:
         AddNeighbours();
         store = &StartStore();
         store->LoadLocalData();
+        // The boosters' first pointers were seen on an earlier launch.
+        for (int itemId : {100000, 110000, 120000, 130000}) {
+            store->GetTutorialData().push_back(itemId);
+            store->GetTutorialData().push_back(itemId + 1);
+        }
         catalogue = game::LevelDataController::Instance(engine);
         registry = engine.CreateObject("UIController")->AddComponent<game::UIController>();
         engine.CreateObject("MessageManager")->AddComponent<game::MessageManager>();

@@ -74,6 +74,11 @@ protected:
         AddNeighbours();
         store = &StartStore();
         store->LoadLocalData();
+        // The boosters' first pointers were seen on an earlier launch.
+        for (int itemId : {100000, 110000, 120000, 130000}) {
+            store->GetTutorialData().push_back(itemId);
+            store->GetTutorialData().push_back(itemId + 1);
+        }
         // Restaurant 1's last key box is open, so restaurant 2 is too.
         store->SetKeyBoxChapter(kChapter);
         catalogue = game::LevelDataController::Instance(engine);

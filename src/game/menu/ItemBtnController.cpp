@@ -9,6 +9,7 @@
 #include "game/data/FirebaseServiceController.h"
 #include "game/data/LevelDataController.h"
 #include "game/monetisation/ShopController.h"
+#include "game/tutorials/MysteryBoxTutorialPanel.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -233,15 +234,13 @@ bool ItemBtnController::OpenGuide(const std::string& templateName)
     if (templateName.empty()) {
         return false;
     }
-    engine::Object* canvas = &GetObject();
-    while (canvas->Parent()) {
-        canvas = canvas->Parent();
-    }
-    if (!GetEngine().Instantiate(templateName, canvas)) {
-        LOG_WARNING << "Booster " << itemId << " has no guide \"" << templateName << "\"";
-        return false;
-    }
-    return true;
+    // The pointer's tap is this toggle's own tap: it equips, or opens the shop when none is owned.
+    engine::WeakRef<ItemBtnController> self(this);
+    return ItemSelectTutorialPanel::Spawn(GetEngine(), templateName, GetObject().Name(), [self] {
+        if (ItemBtnController* toggle = self.Get()) {
+            toggle->OnClick();
+        }
+    }) != nullptr;
 }
 
 void ItemBtnController::MoveRowForGuide()

@@ -42,7 +42,7 @@ public:
     // Its parent object is the count badge.
     engine::WeakRef<engine::Text> itemCount;
     engine::UiEvent<> onClickBuy;
-    // Guide templates; empty until the menu's guides exist.
+    // Guide templates: the pointer at this toggle; empty: no guide.
     std::string itemBuyTutorial;
     std::string itemEquipTutorial;
 

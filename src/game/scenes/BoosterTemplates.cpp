@@ -7,6 +7,7 @@
 #include "game/menu/UnlockItemPanelController.h"
 #include "game/monetisation/ShopController.h"
 #include "game/scenes/UiKit.h"
+#include "game/tutorials/MysteryBoxTutorialPanel.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -61,6 +62,8 @@ void BuildToggle(engine::Object& row, const BoosterLook& look, float x)
     engine::Object& object = button->GetObject();
     auto* toggle = object.AddComponent<ItemBtnController>();
     toggle->itemId = look.itemId;
+    toggle->itemBuyTutorial = std::string(ItemSelectTutorialPanel::kBuyTemplate);
+    toggle->itemEquipTutorial = std::string(ItemSelectTutorialPanel::kEquipTemplate);
     toggle->boostSprites = {engine::Sprite::Emoji(kLockGlyph), engine::Sprite::Emoji(look.glyph)};
     engine::Image* picture = UiKit::MakeImage(object, "BoosterImage", {}, kPictureSize, engine::Color::White());
     picture->sprite = toggle->boostSprites[0];

@@ -162,6 +162,10 @@ void GuideTemplates::Register(engine::Engine& engine)
     engine.Templates().Register(std::string(MysteryBoxTutorialPanel::kTemplate),
                                 [](engine::Object& root) { BuildPointer(root, "guide_key_box"); });
     engine.Templates().Register(std::string(Level6_2TutorialPanel::kTemplate), BuildLevelSix);
+    engine.Templates().Register(std::string(ItemSelectTutorialPanel::kBuyTemplate),
+                                [](engine::Object& root) { BuildPointer(root, "guide_buy_booster"); });
+    engine.Templates().Register(std::string(ItemSelectTutorialPanel::kEquipTemplate),
+                                [](engine::Object& root) { BuildPointer(root, "guide_equip_booster"); });
     engine.Templates().Register(std::string(IceCreamClaimTutorial::kTemplate), BuildIceCreamClaim);
 }
 

@@ -40,6 +40,8 @@ public:
 // Before a level: the pointer at the booster to equip or to buy; its tap is the booster's own click.
 class ItemSelectTutorialPanel {
 public:
+    static constexpr std::string_view kBuyTemplate = "ItemBuyTutorialPanel";
+    static constexpr std::string_view kEquipTemplate = "ItemEquipTutorialPanel";
     static constexpr double kShowDelay = 1.0;
     static PointerGuide* Spawn(engine::Engine& engine, std::string_view templateName, std::string target,
                                std::function<void()> callback);
