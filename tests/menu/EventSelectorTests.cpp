@@ -271,10 +271,14 @@ TEST_F(EventSelectorTest, AFullEventBoxPaysItsFixedRewardOnceAndRevealsTheNextSe
         EXPECT_EQ(popup->unlimitedEnergyTime, row.minutes);
         EXPECT_EQ(popup->itemIds, row.itemIds);
         EXPECT_EQ(popup->itemAmounts, row.itemAmounts);
-        EXPECT_TRUE(events->HasRestaurantRewarded(row.chapter, (row.won - 1) / 5));
+        EXPECT_FALSE(events->HasRestaurantRewarded(row.chapter, (row.won - 1) / 5))
+            << "a quit before the claim keeps the box";
         EXPECT_NE(list.GetLevelBtn(row.lastShown), nullptr);
         EXPECT_EQ(list.GetLevelBtn(row.lastShown + 1), nullptr);
-        popup->HidePopup();
+        const int rubies = store->Ruby();
+        popup->OnClickClaim();
+        EXPECT_EQ(store->Ruby(), rubies + row.rubies);
+        EXPECT_TRUE(events->HasRestaurantRewarded(row.chapter, (row.won - 1) / 5));
 
         // Opened again, the opened box is not there to pay twice.
         list.HidePanel();

@@ -471,15 +471,26 @@ void EventLevelSelectorController::OnClickOpenLevelBox()
     const std::vector<int> locks = SegmentEnds();
     const std::size_t segment = SegmentPosition();
     const int highest = events->GetHighestLevel(eventResId);
-    // Marked before the popup pays, so the box is never there to pay again.
-    events->SetRestaurantRewarded(eventResId, (highest - 1) / kLevelsPerBox);
-    if (const std::optional<EventBoxReward> reward = RewardAt(highest)) {
-        if (auto* popup = engine.FindObjectOfType<RewardPanelController>(true)) {
-            popup->Init(reward->gold, reward->rubies, reward->minutes, reward->itemIds, reward->itemAmounts, false, "",
-                        nullptr);
-        } else {
+    // The box is marked opened once its reward is claimed and saved: a quit while the popup shows leaves the
+    // box to open again rather than losing its reward.
+    engine::Engine* running = &engine;
+    const int eventId = eventResId;
+    const int box = (highest - 1) / kLevelsPerBox;
+    auto markOpened = [running, eventId, box] {
+        if (EventDataController* store = EventDataController::Instance(*running)) {
+            store->SetRestaurantRewarded(eventId, box);
+        }
+    };
+    const std::optional<EventBoxReward> reward = RewardAt(highest);
+    auto* popup = reward ? engine.FindObjectOfType<RewardPanelController>(true) : nullptr;
+    if (popup) {
+        popup->Init(reward->gold, reward->rubies, reward->minutes, reward->itemIds, reward->itemAmounts, false, "",
+                    markOpened);
+    } else {
+        if (reward) {
             LOG_ERROR << "No reward popup in the scene; the event box of level " << highest << " pays nothing";
         }
+        markOpened();
     }
     if (segment + 1 >= locks.size()) {
         return;
