@@ -437,6 +437,7 @@ void DatabaseController::LogOutFacebook()
         }
     }
     m_picture = PictureState::None;
+    ++m_pictureRequest;
 }
 
 // --- Profile picture ---
@@ -466,14 +467,18 @@ void DatabaseController::GetFacebookProfilePicture()
         return;
     }
     m_picture = PictureState::Loading;
+    const int request = ++m_pictureRequest;
     http->Get(*service + std::string(kPicturePath), {{"Authorization", "Bearer " + m_token}},
-              std::weak_ptr<void>(m_alive), [this](const services::HttpResponse& response) {
-                  OnPictureAddress(response);
+              std::weak_ptr<void>(m_alive), [this, request](const services::HttpResponse& response) {
+                  OnPictureAddress(response, request);
               });
 }
 
-void DatabaseController::OnPictureAddress(const services::HttpResponse& response)
+void DatabaseController::OnPictureAddress(const services::HttpResponse& response, int request)
 {
+    if (request != m_pictureRequest) {
+        return;
+    }
     if (!response.ok) {
         PictureFailed("the picture request failed (" + response.error + ")");
         return;
@@ -497,11 +502,14 @@ void DatabaseController::OnPictureAddress(const services::HttpResponse& response
         return;
     }
     http->Get(address, {}, std::weak_ptr<void>(m_alive),
-              [this](const services::HttpResponse& image) { OnPictureImage(image); });
+              [this, request](const services::HttpResponse& image) { OnPictureImage(image, request); });
 }
 
-void DatabaseController::OnPictureImage(const services::HttpResponse& response)
+void DatabaseController::OnPictureImage(const services::HttpResponse& response, int request)
 {
+    if (request != m_pictureRequest) {
+        return;
+    }
     if (!response.ok) {
         PictureFailed("the picture download failed (" + response.error + ")");
         return;

@@ -105,8 +105,8 @@ private:
     void SetLoginType(int value);
     void ShowOverlay();
     void PictureFailed(std::string_view why);
-    void OnPictureAddress(const services::HttpResponse& response);
-    void OnPictureImage(const services::HttpResponse& response);
+    void OnPictureAddress(const services::HttpResponse& response, int request);
+    void OnPictureImage(const services::HttpResponse& response, int request);
     void RemoveOverlay();
 
     std::string m_uid;
@@ -119,6 +119,8 @@ private:
     std::shared_ptr<char> m_alive = std::make_shared<char>(0);
     std::optional<float> m_scaleBeforeHidden;
     PictureState m_picture = PictureState::None;
+    // Counts picture requests; a reply to an older one (from before a logout) is dropped.
+    int m_pictureRequest = 0;
 };
 
 }  // namespace game
