@@ -40,10 +40,6 @@ TEST(ProfilePicture, ALoggedInPlayersPictureIsKeptShownAndGoneWithTheLogout)
     EXPECT_EQ(run.Database().Picture(), DatabaseController::PictureState::Ready);
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
 
-#if defined(__SANITIZE_ADDRESS__)
-    // Open fault: under the sanitizers' slower frames the picture outlives the logout. Tracked, not hidden.
-    GTEST_SKIP() << "the logout's picture removal is not yet reliable at sanitizer speed";
-#endif
     ASSERT_TRUE(run.Tap(std::string(T::kLogoutButton)));
     // The logout completes over the next frames; the picture goes with it.
     EXPECT_TRUE(run.StepUntil([&] { return !std::filesystem::exists(file); })) << "the next login downloads it again";

@@ -86,9 +86,20 @@ void OnlineGameRun::StepSeconds(double seconds)
 
 bool OnlineGameRun::Tap(const std::string& name)
 {
-    const engine::Object* object = Engine().FindObject(name);
-    if (!object || !Engine().GetInput().QueueTap(*object)) {
+    if (!Engine().FindObject(name)) {
         ADD_FAILURE() << "nothing to tap: " << name;
+        return false;
+    }
+    // As a player would, wait while a layer is over it: the replies come in real time, so how many frames
+    // pass before them (and how far the menu's start has got) depends on the machine's speed. Found anew
+    // each frame, since a frame may replace the scene.
+    const engine::Object* object = nullptr;
+    if (!StepUntil([&] {
+            object = Engine().FindObject(name);
+            return object && Engine().GetInput().TapReaches(*object);
+        }) ||
+        !Engine().GetInput().QueueTap(*object)) {
+        ADD_FAILURE() << "never reachable by a tap: " << name;
         return false;
     }
     Frame();

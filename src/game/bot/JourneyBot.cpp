@@ -200,21 +200,6 @@ bool JourneyBot::PressCoverOf(const engine::Object& wanted)
     return false;
 }
 
-bool JourneyBot::Reachable(const engine::Object& object)
-{
-    engine::Vec2 screen;
-    if (!object.ActiveInHierarchy() || !m_engine.GetInput().ScreenPointOf(object, screen)) {
-        return false;
-    }
-    const engine::Graphic* hit = engine::UiTree::Raycast(m_engine, screen);
-    for (const engine::Object* on = hit ? &hit->GetObject() : nullptr; on; on = on->Parent()) {
-        if (on == &object) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void JourneyBot::ScrollTowards(const std::string& listName, const engine::Object& target)
 {
     engine::Object* list = m_engine.FindObject(listName);

@@ -9,6 +9,8 @@
 
 #include "game/bot/LevelBot.h"
 #include "game/bot/LevelBotRun.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Trackable.h"
 #include "platform/services/WallClock.h"
 
@@ -111,7 +113,7 @@ private:
     // Presses the continue, claim or close button of the popup drawn over `wanted`; false when none.
     bool PressCoverOf(const engine::Object& wanted);
     // A tap at the middle of the object reaches it: nothing is drawn over it.
-    bool Reachable(const engine::Object& object);
+    bool Reachable(const engine::Object& object) const { return m_engine.GetInput().TapReaches(object); }
     void ScrollTowards(const std::string& listName, const engine::Object& target);
     void Finish(bool reached, std::string problem);
     void NoteOpenRestaurants();

@@ -131,6 +131,21 @@ bool Input::QueueTap(const Object& object)
     return true;
 }
 
+bool Input::TapReaches(const Object& object) const
+{
+    Vec2 screen;
+    if (!object.ActiveInHierarchy() || !ScreenPointOf(object, screen)) {
+        return false;
+    }
+    const Graphic* hit = UiTree::Raycast(m_engine, screen);
+    for (const Object* on = hit ? &hit->GetObject() : nullptr; on; on = on->Parent()) {
+        if (on == &object) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Object* Input::PressedUiObject() const
 {
     return m_pressedUi.Get();

@@ -50,6 +50,8 @@ public:
     // else of its position. False (nothing queued) when the object is inactive.
     bool QueueTap(const Object& object);
     bool ScreenPointOf(const Object& object, Vec2& screen) const;
+    // Whether a tap queued now would land on `object` (or a child): it is active and no other UI covers it.
+    bool TapReaches(const Object& object) const;
 
     // --- Queries for the current frame ---
     bool PointerPressedThisFrame() const { return m_pressedThisFrame; }
