@@ -24,6 +24,7 @@
 #include "game/play/panels/WinPanelController.h"
 #include "game/scenes/DetailPanelTemplates.h"
 #include "game/scenes/GuideTemplates.h"
+#include "game/tutorials/BreadMachineUpgradeTutorial.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/upgrades/DetailPanelController.h"
@@ -364,6 +365,19 @@ bool JourneyBot::HandlePopup()
         Tap(pointer);
         m_nextTap = RealNow() + m_config.tapGap;
         return true;
+    }
+    // A guide whose pointer is still to show is waited for a while, as a player would, rather than left.
+    for (MenuGuide* guide : m_engine.FindObjectsOfType<MenuGuide>()) {
+        if (guide->Ended() || guide->Current()) {
+            continue;
+        }
+        if (m_pendingGuide.Get() != guide) {
+            m_pendingGuide = guide;
+            m_pendingSince = RealNow();
+        }
+        if (RealNow() - m_pendingSince < kGuideWait) {
+            return true;
+        }
     }
     // The delivered-item box: its box is tapped open.
     if (const auto* box = m_engine.FindObjectOfType<ItemDeliveredPanelController>(); box && box->IsOpen()) {

@@ -91,12 +91,22 @@ void BuildFreeFinishGuide(engine::Object& root)
                             [guide] { guide->OnClickFinishBtn(); });
 }
 
+template <typename Guide = PointerGuide>
 void BuildPointer(engine::Object& root, std::string_view textKey)
 {
     TipTemplates::MakeOverlayRoot(root, GuideTemplates::kSortOrder);
-    auto* guide = root.AddComponent<PointerGuide>();
+    auto* guide = root.AddComponent<Guide>();
     guide->popUpClip = "popup";
     guide->pointer = MakeStep(root, *guide, "Pointer", "", textKey, [guide] { guide->OnClick(); });
+}
+
+void BuildToolPointer(engine::Object& root)
+{
+    TipTemplates::MakeOverlayRoot(root, GuideTemplates::kSortOrder);
+    auto* guide = root.AddComponent<ToolPanelTutorial>();
+    guide->popUpClip = "popup";
+    guide->pointer = MakeStep(root, *guide, "Pointer", std::string(DetailPanelTemplates::kMachineTabButton),
+                              "guide_tap_machine_tab", [guide] { guide->OnClick(); });
 }
 
 void BuildLevelSix(engine::Object& root)
@@ -167,6 +177,14 @@ void GuideTemplates::Register(engine::Engine& engine)
     engine.Templates().Register(std::string(ItemSelectTutorialPanel::kEquipTemplate),
                                 [](engine::Object& root) { BuildPointer(root, "guide_equip_booster"); });
     engine.Templates().Register(std::string(IceCreamClaimTutorial::kTemplate), BuildIceCreamClaim);
+    RegisterShopPointer(engine);
+    engine.Templates().Register(std::string(ToolPanelTutorial::kTemplate), BuildToolPointer);
+}
+
+void GuideTemplates::RegisterShopPointer(engine::Engine& engine)
+{
+    engine.Templates().Register(std::string(FreeItemTutorialPanel::kTemplate),
+                                [](engine::Object& root) { BuildPointer<FreeItemTutorialPanel>(root, "guide_free_booster"); });
 }
 
 engine::Object* GuideTemplates::PlaceCanvas(engine::Scene& scene)
@@ -180,6 +198,11 @@ void GuideTemplates::Carry(UpgradeTabController& tab)
     tab.breadMachineUpgradeTemplate = std::string(kBreadGuide);
     tab.plateMachineUpgradeTemplate = std::string(kPlateGuide);
     tab.deliveredTimeTutorial = std::string(kFreeFinishGuide);
+}
+
+void GuideTemplates::Carry(DetailPanelController& panel)
+{
+    panel.toolPanelTutorial = std::string(ToolPanelTutorial::kTemplate);
 }
 
 void GuideTemplates::BuildPreview(engine::Scene& scene)

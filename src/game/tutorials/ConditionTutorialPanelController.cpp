@@ -385,4 +385,13 @@ void PlayBtnTutorialPanel::OnClick()
     Close();
 }
 
+void PlayBtnTutorialPanel::Dismiss()
+{
+    if (m_closed) {
+        return;
+    }
+    SetCanBack(GetEngine(), true);
+    Close();
+}
+
 }  // namespace game
