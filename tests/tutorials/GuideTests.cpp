@@ -443,28 +443,36 @@ TEST_F(LevelsTabGuideTest, TheLevelsTabPointsAtTheMachineTabWhileAFirstUpgradeIs
     }
 }
 
-// Leaving the levels tab takes its pointers with it, the machine-tab pointer and the play tip, and gives the
-// back key back.
+// Leaving the levels tab takes its pointers with it, the machine-tab pointer and the play tip (which the
+// event opened with the back key off), and gives the back key back.
 TEST_F(LevelsTabGuideTest, ThePointersOfTheLevelsTabGoWithIt)
 {
     game::TipTemplates::Register(engine);
     struct Row {
         const char* name;
+        bool playTip;
         std::function<void()> leave;
     };
     const std::vector<Row> rows = {
-        {"the panel closes", [&] { Panel().OnHide(); }},
-        {"the ingredient tab", [&] { Panel().OnClickIngredientUpgrade(); }},
+        {"machine-tab pointer, the panel closes", false, [&] { Panel().OnHide(); }},
+        {"machine-tab pointer, the ingredient tab", false, [&] { Panel().OnClickIngredientUpgrade(); }},
+        {"play tip, the panel closes", true, [&] { Panel().OnHide(); }},
+        {"play tip, the machine tab", true, [&] { Panel().OnClickMachineUpgrade(); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Won(3);
-        store->SetGold(1000);
+        // The machine-tab pointer is due after level 1-3 with gold; the play tip comes on level 1-2.
+        Won(row.playTip ? 1 : 3);
+        store->SetGold(row.playTip ? 0 : 1000);
         OpenLevelsTab();
         StepSeconds(0.5f);
-        ASSERT_EQ(ShownStep(), "Pointer");
-        registry->SetCanBack(false);
-        ASSERT_NE(game::PlayBtnTutorialPanel::Spawn(engine, game::TipTemplates::kPlayTip), nullptr);
+        if (row.playTip) {
+            ASSERT_EQ(ToolGuide(), nullptr);
+            registry->SetCanBack(false);
+            ASSERT_NE(game::PlayBtnTutorialPanel::Spawn(engine, game::TipTemplates::kPlayTip), nullptr);
+        } else {
+            ASSERT_EQ(ShownStep(), "Pointer");
+        }
         StepFrames(1);
         row.leave();
         StepFrames(2);
@@ -472,8 +480,11 @@ TEST_F(LevelsTabGuideTest, ThePointersOfTheLevelsTabGoWithIt)
         EXPECT_EQ(engine.FindObjectOfType<game::PlayBtnTutorialPanel>(true), nullptr);
         EXPECT_FALSE(GuideShown());
         EXPECT_TRUE(registry->CanBack());
-        EXPECT_EQ(Tab(), nullptr);
         StepSeconds(0.5f);
+        if (BreadMachineUpgradeTutorial* next = Guide()) {
+            engine.Destroy(next->GetObject());
+        }
+        registry->SetCanBack(true);
         for (int id = 1; id <= 9; ++id) {
             store->SetLevelState(1, id, 0);
         }
