@@ -1310,6 +1310,12 @@ TEST_F(Journey, AfterTheFirstWinThePlayTipLeadsToPlayingLevelTwo)
     ASSERT_NO_FATAL_FAILURE(PlayTheFirstLaunch());
     GameRun run(DataDir(), {"Play"});
     ASSERT_TRUE(run.SelectLevel(1, 2, false));
+    engine::Object* tip = nullptr;
+    ASSERT_TRUE(run.StepUntil([&] { return (tip = run.Engine().FindObject("TipButton")) != nullptr; }, 5.0));
+    const engine::Object* play = run.Engine().FindObject(std::string(game::DetailPanelTemplates::kPlayButton));
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(engine::UiTree::ScreenRectOf(*play).Contains(engine::UiTree::ScreenRectOf(*tip).Center()))
+        << "the tip points at Play";
     ASSERT_TRUE(FollowPointers(run, [&] { return run.SettledIn("Restaurant1_2"); }, 30.0))
         << "scene " << run.ActiveScene();
     const std::vector<int>& done = game::DataController::Instance(run.Engine())->GetTutorialData();

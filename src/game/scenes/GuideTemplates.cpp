@@ -137,8 +137,11 @@ void BuildIceCreamClaim(engine::Object& root)
 }
 
 // Opens restaurant 1's machine tab on a progress that has just won level 1-3 with gold for both first
-// upgrades, so the bread guide points at its first step.
+// upgrades, so the bread guide points at its first step (or its levels tab, whose pointer leads there).
 class MenuGuidePreview : public engine::Component {
+public:
+    int tab = DetailPanelController::kMachineTab;
+
 protected:
     void Start() override { StartSequence(Open()); }
 
@@ -156,8 +159,17 @@ private:
             store->SetLevelState(1, level, std::max(1, store->GetLevelState(1, level)));
         }
         store->SetGold(std::max(store->Gold(), 1000));
+        if (tab == DetailPanelController::kLevelsTab) {
+            // Level 1-4's booster pointers seen already, so the machine tab's pointer is the one that shows.
+            for (const int seen : {100000, 100001}) {
+                if (std::find(store->GetTutorialData().begin(), store->GetTutorialData().end(), seen) ==
+                    store->GetTutorialData().end()) {
+                    store->GetTutorialData().push_back(seen);
+                }
+            }
+        }
         store->currentChapter = 1;
-        panel->OpenDetailPanel(DetailPanelController::kMachineTab);
+        panel->OpenDetailPanel(tab);
     }
 };
 
@@ -210,6 +222,14 @@ void GuideTemplates::BuildPreview(engine::Scene& scene)
     KitchenPreviewSetup::BringStores(scene);
     MainMenuScene::Build(scene);
     scene.CreateObject(std::string(kPreviewScene))->AddComponent<MenuGuidePreview>();
+}
+
+void GuideTemplates::BuildLevelsTabPreview(engine::Scene& scene)
+{
+    KitchenPreviewSetup::BringStores(scene);
+    MainMenuScene::Build(scene);
+    scene.CreateObject(std::string(kLevelsTabPreviewScene))->AddComponent<MenuGuidePreview>()->tab =
+        DetailPanelController::kLevelsTab;
 }
 
 }  // namespace game

@@ -29,6 +29,8 @@ public:
     static constexpr int kSortOrder = 40;
     // The menu with the bread guide pointing at the bread station's tile, for a look with --scene.
     static constexpr std::string_view kPreviewScene = "MenuGuidePreview";
+    // The same progress on the levels tab, whose pointer leads to the machine tab.
+    static constexpr std::string_view kLevelsTabPreviewScene = "LevelsTabGuidePreview";
 
     static void Register(engine::Engine& engine);
     // The shop's free-booster pointer alone, for the scenes with a shop and no other guide.
@@ -40,6 +42,7 @@ public:
     // The levels tab's pointer at the machine tab.
     static void Carry(DetailPanelController& panel);
     static void BuildPreview(engine::Scene& scene);
+    static void BuildLevelsTabPreview(engine::Scene& scene);
 };
 
 }  // namespace game
