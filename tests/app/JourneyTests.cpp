@@ -40,8 +40,12 @@
 #include "game/scenes/MenuPopupTemplates.h"
 #include "game/scenes/QuestTemplates.h"
 #include "game/scenes/RewardPopupTemplates.h"
+#include "game/scenes/TipTemplates.h"
+#include "game/tutorials/BreadMachineUpgradeTutorial.h"
+#include "game/tutorials/MysteryBoxTutorialPanel.h"
 #include "game/tutorials/TutorialPanel.h"
 #include "game/tutorials/TutorialSteps.h"
+#include "game/upgrades/DetailPanelController.h"
 #include "game/upgrades/EnergyPanelController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -1223,4 +1227,97 @@ TEST_F(Journey, TheFirstUnlockedBoostersPointerLeadsToEquippingItByTaps)
     EXPECT_TRUE(game::UIController::Instance(run.Engine())->CanBack());
     const std::vector<int>& done = game::DataController::Instance(run.Engine())->GetTutorialData();
     EXPECT_EQ(std::count(done.begin(), done.end(), kAntiOverCook), 1);
+}
+
+namespace {
+
+// Taps the pointer that shows (a menu guide's button, else the play tip's) until `done` holds.
+bool FollowPointers(GameRun& run, const std::function<bool()>& done, double seconds)
+{
+    return run.StepUntil(done, seconds, [&] {
+        for (const char* name : {"GuideButton", "TipButton"}) {
+            if (engine::Object* pointer = run.Engine().FindObject(name); pointer && run.Reachable(*pointer)) {
+                run.Tap(pointer);
+                return;
+            }
+        }
+    });
+}
+
+}  // namespace
+
+// On a save that has just won level 1-3 with gold for the first upgrades, the levels tab points at the
+// machine tab; its tap opens the tab, where the bread station's guide takes over.
+TEST_F(Journey, AfterLevelThreeTheLevelsTabPointsTheWayToTheMachineTab)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayTheFirstLaunch());
+    {
+        GameRun won(DataDir(), {"Play"});
+        ASSERT_TRUE(won.StepUntil([&] { return won.SettledIn("MainMenu"); }, 20.0));
+        game::DataController* store = game::DataController::Instance(won.Engine());
+        store->SetLevelState(1, 2, 1);
+        store->SetLevelState(1, 3, 1);
+        store->SetGold(1000);
+        // The booster pointers of level 1-4 were seen before.
+        store->GetTutorialData().insert(store->GetTutorialData().end(), {100000, 100001});
+        store->SaveData(false);
+    }
+    GameRun run(DataDir(), {"Play"});
+    ASSERT_TRUE(run.StepUntil([&] { return run.SettledIn("MainMenu"); }, 20.0));
+    ASSERT_TRUE(run.SelectLevel(1, 4, false));
+    const auto* panel = run.Engine().FindObjectOfType<game::DetailPanelController>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(FollowPointers(run, [&] { return panel->ActiveMachineUpgrade() != nullptr; }, 10.0))
+        << "no pointer led to the machine tab";
+    EXPECT_NE(run.Engine().FindObjectOfType<game::BreadMachineUpgradeTutorial>(), nullptr);
+    EXPECT_EQ(run.Engine().FindObjectOfType<game::ToolPanelTutorial>(true), nullptr);
+}
+
+// On a save that has just unlocked the instant-cook booster: level 1-8's booster points at buying it, the
+// shop opened so points at its free batch, and that tap takes three for nothing, once.
+TEST_F(Journey, TheFreeBatchOfANewlyUnlockedBoosterIsTakenInTheShopByTaps)
+{
+    constexpr int kInstantCook = 120000;
+    {
+        GameRun first(DataDir(), {"Play"});
+        ASSERT_NE(first.PlayingLevel(), nullptr);
+        game::DataController* store = game::DataController::Instance(first.Engine());
+        ASSERT_NE(store, nullptr);
+        for (int levelId = 1; levelId <= 7; ++levelId) {
+            store->SetLevelState(1, levelId, 1);
+        }
+        // The other boosters' pointers were seen before.
+        store->GetTutorialData().insert(store->GetTutorialData().end(), {100000, 100001, 110000, 110001});
+        store->SaveData(false);
+    }
+    GameRun run(DataDir(), {"Play"});
+    ASSERT_TRUE(run.SelectLevel(1, 8));
+    game::DataController* store = game::DataController::Instance(run.Engine());
+    const int rubies = store->Ruby();
+    ASSERT_TRUE(FollowPointers(run, [&] { return store->GetItemQuantity(kInstantCook) == 3; }, 15.0))
+        << "the pointers did not lead to the free batch; scene " << run.ActiveScene();
+    EXPECT_TRUE(store->HasClaimFree(kInstantCook));
+    EXPECT_EQ(store->Ruby(), rubies);
+    run.StepSeconds(1.0);
+    EXPECT_EQ(store->GetItemQuantity(kInstantCook), 3);
+    EXPECT_EQ(run.Engine().FindObjectOfType<game::FreeItemTutorialPanel>(true), nullptr);
+}
+
+// On a save that has won the first level, by taps: the first restaurant opens on level 1-2, whose Play the
+// play tip points at; its tap opens the level, and the tip is recorded once.
+TEST_F(Journey, AfterTheFirstWinThePlayTipLeadsToPlayingLevelTwo)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayTheFirstLaunch());
+    GameRun run(DataDir(), {"Play"});
+    ASSERT_TRUE(run.SelectLevel(1, 2, false));
+    engine::Object* tip = nullptr;
+    ASSERT_TRUE(run.StepUntil([&] { return (tip = run.Engine().FindObject("TipButton")) != nullptr; }, 5.0));
+    const engine::Object* play = run.Engine().FindObject(std::string(game::DetailPanelTemplates::kPlayButton));
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(engine::UiTree::ScreenRectOf(*play).Contains(engine::UiTree::ScreenRectOf(*tip).Center()))
+        << "the tip points at Play";
+    ASSERT_TRUE(FollowPointers(run, [&] { return run.SettledIn("Restaurant1_2"); }, 30.0))
+        << "scene " << run.ActiveScene();
+    const std::vector<int>& done = game::DataController::Instance(run.Engine())->GetTutorialData();
+    EXPECT_EQ(std::count(done.begin(), done.end(), game::TipTemplates::kPlayTipId), 1);
 }

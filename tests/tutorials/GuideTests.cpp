@@ -10,12 +10,16 @@
 #include "game/core/MessageManager.h"
 #include "game/core/SceneController.h"
 #include "game/core/UIController.h"
+#include "game/data/LevelDataController.h"
 #include "game/menu/MainMenuController.h"
+#include "game/monetisation/ShopController.h"
 #include "game/monetisation/AdsController.h"
 #include "game/monetisation/AdsSettings.h"
 #include "game/scenes/DetailPanelTemplates.h"
 #include "game/scenes/GuideTemplates.h"
 #include "game/scenes/MainMenuScene.h"
+#include "game/scenes/TipTemplates.h"
+#include "game/tutorials/ConditionTutorialPanelController.h"
 #include "game/tutorials/BreadMachineUpgradeTutorial.h"
 #include "game/tutorials/MysteryBoxTutorialPanel.h"
 #include "game/upgrades/IceCreamController.h"
@@ -358,6 +362,208 @@ TEST_F(GuideTest, TheLevelSixGuideEndsWithTheBackKeyOn)
     StepFrames(2);
     EXPECT_EQ(engine.FindObjectOfType<game::Level6_2TutorialPanel>(true), nullptr);
     EXPECT_TRUE(registry->CanBack());
+}
+
+}  // namespace
+
+namespace {
+
+using game::ToolPanelTutorial;
+
+// The levels tab of restaurant 1, opened afresh in the menu.
+class LevelsTabGuideTest : public GuideTest {
+protected:
+    void OpenLevelsTab()
+    {
+        // No restaurant in hand: the menu's start opens no tab of its own.
+        store->currentChapter = 0;
+        engine.Scenes().LoadScene(std::string(game::MainMenuScene::kName));
+        engine.Step();
+        StepSeconds(static_cast<float>(game::MainMenuController::kNewPlayerBlockSeconds) + 0.1f);
+        store->currentChapter = 1;
+        Panel().OpenDetailPanel(DetailPanelController::kLevelsTab);
+        StepSeconds(0.3f);
+    }
+    ToolPanelTutorial* ToolGuide() { return engine.FindObjectOfType<ToolPanelTutorial>(true); }
+};
+
+// The pointer opens while the bread station or the plate is due its first upgrade; taps before it shows do
+// nothing, and its tap opens the machine tab, whose own guide takes over.
+TEST_F(LevelsTabGuideTest, TheLevelsTabPointsAtTheMachineTabWhileAFirstUpgradeIsDue)
+{
+    struct Row {
+        const char* name;
+        int won;
+        int gold;
+        int breadLevel;
+        bool due;
+    };
+    const Row rows[] = {
+        {"gold for both", 3, 1000, 1, true},
+        {"gold for the plate only", 3, kPlatePrice + 1, 1, true},
+        {"gold equal to the plate's price", 3, kPlatePrice, 1, false},
+        {"level 1-4 already won", 4, 1000, 1, false},
+        {"bread at level 2, plate unaffordable", 3, kPlatePrice, 2, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Won(row.won);
+        store->SetGold(row.gold);
+        store->SetMachineStage(kBread, row.breadLevel, 0, false);
+        OpenLevelsTab();
+        ToolPanelTutorial* guide = ToolGuide();
+        if (row.due) {
+            ASSERT_NE(guide, nullptr);
+            // Within its first half second a tap (two, even) finds nothing to take.
+            guide->OnClick();
+            guide->OnClick();
+            StepFrames(1);
+            EXPECT_EQ(Tab(), nullptr);
+            StepSeconds(0.4f);
+            ASSERT_EQ(ShownStep(), "Pointer");
+            ASSERT_TRUE(Tap(GuideTemplates::kGuideButton));
+            StepFrames(2);
+            EXPECT_EQ(ToolGuide(), nullptr);
+            EXPECT_NE(Tab(), nullptr) << "the tap opens the machine tab";
+            EXPECT_NE(Guide(), nullptr) << "where the upgrade guide that is due starts";
+            EXPECT_FALSE(registry->CanBack()) << "held by that guide";
+            if (BreadMachineUpgradeTutorial* next = Guide()) {
+                engine.Destroy(next->GetObject());
+            }
+        } else {
+            StepSeconds(0.5f);
+            EXPECT_EQ(guide, nullptr);
+            EXPECT_FALSE(GuideShown());
+            EXPECT_TRUE(registry->CanBack());
+        }
+        registry->SetCanBack(true);
+        for (int id = 1; id <= 9; ++id) {
+            store->SetLevelState(1, id, 0);
+        }
+    }
+}
+
+// Leaving the levels tab takes its pointers with it, the machine-tab pointer and the play tip (which the
+// event opened with the back key off), and gives the back key back.
+TEST_F(LevelsTabGuideTest, ThePointersOfTheLevelsTabGoWithIt)
+{
+    game::TipTemplates::Register(engine);
+    struct Row {
+        const char* name;
+        bool playTip;
+        std::function<void()> leave;
+    };
+    const std::vector<Row> rows = {
+        {"machine-tab pointer, the panel closes", false, [&] { Panel().OnHide(); }},
+        {"machine-tab pointer, the ingredient tab", false, [&] { Panel().OnClickIngredientUpgrade(); }},
+        {"play tip, the panel closes", true, [&] { Panel().OnHide(); }},
+        {"play tip, the machine tab", true, [&] { Panel().OnClickMachineUpgrade(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // The machine-tab pointer is due after level 1-3 with gold; the play tip comes on level 1-2.
+        Won(row.playTip ? 1 : 3);
+        store->SetGold(row.playTip ? 0 : 1000);
+        OpenLevelsTab();
+        StepSeconds(0.5f);
+        if (row.playTip) {
+            ASSERT_EQ(ToolGuide(), nullptr);
+            registry->SetCanBack(false);
+            ASSERT_NE(game::PlayBtnTutorialPanel::Spawn(engine, game::TipTemplates::kPlayTip), nullptr);
+        } else {
+            ASSERT_EQ(ShownStep(), "Pointer");
+        }
+        StepFrames(1);
+        row.leave();
+        StepFrames(2);
+        EXPECT_EQ(ToolGuide(), nullptr);
+        EXPECT_EQ(engine.FindObjectOfType<game::PlayBtnTutorialPanel>(true), nullptr);
+        EXPECT_FALSE(GuideShown());
+        EXPECT_TRUE(registry->CanBack());
+        StepSeconds(0.5f);
+        if (BreadMachineUpgradeTutorial* next = Guide()) {
+            engine.Destroy(next->GetObject());
+        }
+        registry->SetCanBack(true);
+        for (int id = 1; id <= 9; ++id) {
+            store->SetLevelState(1, id, 0);
+        }
+    }
+}
+
+// The shop's booster tab with level 1-8 in hand, which unlocks the instant-cook booster and its free batch.
+class FreeBoosterGuideTest : public GuideTest {
+protected:
+    static constexpr int kInstantCook = 120000;
+
+    FreeBoosterGuideTest()
+    {
+        WriteResource("item_config", R"({"items":[{"id":120000,"itemName":"Instant Cook","unlock":"1_8","cost":20}]})");
+        store->LoadLocalData();
+        // The save made before the booster was configured gets its record, free batch unclaimed.
+        store->AddItem(kInstantCook, 0);
+        store->SetRuby(20);
+        Won(7);
+        engine.Scenes().LoadScene(std::string(game::MainMenuScene::kName));
+        engine.Step();
+        StepSeconds(static_cast<float>(game::MainMenuController::kNewPlayerBlockSeconds) + 0.1f);
+    }
+
+    void OpenShop(int levelInHand)
+    {
+        game::LevelDataController::Instance(engine)->LoadLevel(1, levelInHand);
+        game::ShopController::Find(engine)->OpenShopPanel(game::ShopController::kItemTab);
+        StepSeconds(0.4f);
+    }
+    void CloseShop()
+    {
+        game::ShopController::Find(engine)->OnClickClose();
+        StepSeconds(0.4f);
+    }
+    game::FreeItemTutorialPanel* FreeGuide() { return engine.FindObjectOfType<game::FreeItemTutorialPanel>(true); }
+};
+
+// Its tap buys the free batch once, also for two taps in one frame, marks it claimed and leaves the back key
+// as it was; the pointer does not come back, nor show on another level.
+TEST_F(FreeBoosterGuideTest, ThePointersTapTakesTheFreeBatchOnceAndLeavesTheBackKeyAlone)
+{
+    OpenShop(6);
+    EXPECT_EQ(FreeGuide(), nullptr) << "only on the level that unlocks the booster";
+    CloseShop();
+
+    registry->SetCanBack(false);
+    OpenShop(8);
+    game::FreeItemTutorialPanel* guide = FreeGuide();
+    ASSERT_NE(guide, nullptr);
+    ASSERT_EQ(ShownStep(), "Pointer");
+    EXPECT_EQ(guide->Current()->target, "BuyShopItem_120000");
+    guide->OnClick();
+    guide->OnClick();
+    StepFrames(2);
+    EXPECT_EQ(FreeGuide(), nullptr);
+    EXPECT_EQ(store->Ruby(), 20) << "the first batch is free";
+    EXPECT_TRUE(store->HasClaimFree(kInstantCook));
+    EXPECT_FALSE(registry->CanBack()) << "untouched";
+    StepSeconds(1.5f);
+    EXPECT_EQ(store->GetItemQuantity(kInstantCook), 3) << "one purchase";
+    CloseShop();
+
+    registry->SetCanBack(true);
+    OpenShop(8);
+    EXPECT_EQ(FreeGuide(), nullptr) << "once claimed it is not offered again";
+}
+
+// Closed under the pointer, the shop takes it along; the back key stays as it was.
+TEST_F(FreeBoosterGuideTest, AShopClosedUnderThePointerEndsIt)
+{
+    registry->SetCanBack(false);
+    OpenShop(8);
+    ASSERT_NE(FreeGuide(), nullptr);
+    CloseShop();
+    EXPECT_EQ(FreeGuide(), nullptr);
+    EXPECT_FALSE(GuideShown());
+    EXPECT_FALSE(registry->CanBack());
+    EXPECT_FALSE(store->HasClaimFree(kInstantCook));
 }
 
 }  // namespace

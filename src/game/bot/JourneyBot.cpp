@@ -24,6 +24,8 @@
 #include "game/play/panels/WinPanelController.h"
 #include "game/scenes/DetailPanelTemplates.h"
 #include "game/scenes/GuideTemplates.h"
+#include "game/scenes/TipTemplates.h"
+#include "game/tutorials/BreadMachineUpgradeTutorial.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/upgrades/DetailPanelController.h"
@@ -343,12 +345,27 @@ void JourneyBot::UpdateLevel(GameController& flow)
 
 bool JourneyBot::HandlePopup()
 {
-    // A guide's pointer is followed as a new player would: its button is what the hand points at.
-    if (engine::Object* pointer = m_engine.FindObject(std::string(GuideTemplates::kGuideButton));
-        pointer && Reachable(*pointer)) {
-        Tap(pointer);
-        m_nextTap = RealNow() + m_config.tapGap;
-        return true;
+    // A guide's pointer (or the play tip's) is followed as a new player would: its button is what the hand
+    // points at.
+    for (const std::string_view name : {GuideTemplates::kGuideButton, TipTemplates::kTipButton}) {
+        if (engine::Object* pointer = m_engine.FindObject(name); pointer && Reachable(*pointer)) {
+            Tap(pointer);
+            m_nextTap = RealNow() + m_config.tapGap;
+            return true;
+        }
+    }
+    // A guide whose pointer is still to show is waited for a while, as a player would, rather than left.
+    for (MenuGuide* guide : m_engine.FindObjectsOfType<MenuGuide>()) {
+        if (guide->Ended() || guide->Current()) {
+            continue;
+        }
+        if (m_pendingGuide.Get() != guide) {
+            m_pendingGuide = guide;
+            m_pendingSince = RealNow();
+        }
+        if (RealNow() - m_pendingSince < kGuideWait) {
+            return true;
+        }
     }
     // The delivered-item box: its box is tapped open.
     if (const auto* box = m_engine.FindObjectOfType<ItemDeliveredPanelController>(); box && box->IsOpen()) {

@@ -23,6 +23,7 @@ class Object;
 namespace game {
 
 class GameController;
+class MenuGuide;
 class UpgradeTabController;
 
 // The wall clock of a journey: it runs with the engine's real time from `utcStart`, and waits are
@@ -55,6 +56,8 @@ private:
 // It is no part of the game: it only reads the game's state to choose its taps.
 class JourneyBot {
 public:
+    // Real seconds a guide on its way is waited for: the menu's guides show within about two.
+    static constexpr double kGuideWait = 3.0;
     struct Config {
         int until = 2;
         int levelCap = 400;
@@ -149,6 +152,9 @@ private:
 
     double m_nextTap = 0.0;
     double m_lastProgress = 0.0;
+    // When the guide now on its way (created, its pointer not shown yet) was first seen.
+    engine::WeakRef<MenuGuide> m_pendingGuide;
+    double m_pendingSince = 0.0;
     MenuStep m_step = MenuStep::Deliveries;
     // The flow of the level being played, and whether its result was taken down.
     engine::WeakRef<GameController> m_flow;

@@ -10,11 +10,14 @@
 #include "game/core/UIController.h"
 #include "game/data/DataController.h"
 #include "game/data/FirebaseServiceController.h"
+#include "game/data/ItemData.h"
+#include "game/data/LevelDataController.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/RubyPopups.h"
 #include "game/monetisation/AdsController.h"
 #include "game/play/continue/BuyOrWatchAdsItemPanel.h"
 #include "game/scenes/UiKit.h"
+#include "game/tutorials/MysteryBoxTutorialPanel.h"
 #include "game/upgrades/EnergyController.h"
 #include "platform/engine/Easing.h"
 #include "platform/engine/Engine.h"
@@ -286,6 +289,37 @@ void ShopItemBtnController::OnEnable()
     Refresh();
 }
 
+void ShopItemBtnController::OnDisable()
+{
+    // The tab or the shop closed under the pointer: it has nothing left to point at.
+    if (FreeItemTutorialPanel* guide = m_freeGuide.Get()) {
+        guide->End();
+    }
+    m_freeGuide = nullptr;
+}
+
+void ShopItemBtnController::OpenFreeItemGuide(DataController& store)
+{
+    engine::Engine& engine = GetEngine();
+    const LevelDataController* catalogue = LevelDataController::Instance(engine);
+    const ItemData* item = store.GetItemDataById(itemId);
+    const engine::Button* button = buyBtn.Get();
+    if (m_freeGuide.Get() || freeItemTutorialPanel.empty() || !catalogue || !catalogue->currentLevel || !item ||
+        !button) {
+        return;
+    }
+    const std::optional<ItemUnlockCondition> unlock = item->GetUnlockCondition();
+    if (!unlock || unlock->chapter != catalogue->currentLevel->chapter || unlock->level != catalogue->currentLevel->id) {
+        return;
+    }
+    engine::WeakRef<ShopItemBtnController> self(this);
+    m_freeGuide = FreeItemTutorialPanel::Spawn(engine, freeItemTutorialPanel, itemId, button->GetObject().Name(), [self] {
+        if (ShopItemBtnController* tile = self.Get()) {
+            tile->OnClickBuy();
+        }
+    });
+}
+
 void ShopItemBtnController::Refresh()
 {
     engine::Engine& engine = GetEngine();
@@ -328,6 +362,7 @@ void ShopItemBtnController::Refresh()
         }
     }
     SetShown(rubyIcon, false);
+    OpenFreeItemGuide(*store);
 }
 
 void ShopItemBtnController::OnClickItemIcon()

@@ -22,6 +22,9 @@ class Text;
 
 namespace game {
 
+class DataController;
+class FreeItemTutorialPanel;
+
 // The scene's shop, hidden between uses. Tab 2 sells boosters for rubies (ShopItemBtnController), tab 3 the
 // ruby packs, bundles and the ad removal through the store (its content is made on the first visit after each
 // opening and removed on closing). While open it is on the panel stack as UIShop and follows the ruby
@@ -88,6 +91,8 @@ public:
     // [0] locked, [1] unlocked.
     std::array<engine::Sprite, 2> itemSprites;
     bool canClaimFree = false;
+    // The pointer at the free batch, shown while the level in hand is the one that unlocks the booster.
+    std::string freeItemTutorialPanel;
     int currentItemQuantity = 0;
     float timeStamp = -1.0f;
     bool isOnclicked = false;
@@ -100,10 +105,14 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
     void FlyUnits(int from);
+    void OpenFreeItemGuide(DataController& store);
+
+    engine::WeakRef<FreeItemTutorialPanel> m_freeGuide;
 };
 
 // A ruby pack on the ruby tab; bound to its purchase button's completion.

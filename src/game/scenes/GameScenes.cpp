@@ -55,6 +55,7 @@ void RegisterScenes(engine::Engine& engine)
     scenes.Register(std::string(IceCreamTemplates::kPreviewScene), IceCreamTemplates::BuildPreview);
     scenes.Register(std::string(TipTemplates::kPreviewScene), TipTemplates::BuildPreview);
     scenes.Register(std::string(GuideTemplates::kPreviewScene), GuideTemplates::BuildPreview);
+    scenes.Register(std::string(GuideTemplates::kLevelsTabPreviewScene), GuideTemplates::BuildLevelsTabPreview);
     // The restaurants configured with a kitchen layout, with their tutorial variants.
     LevelScene::Register(engine);
     // The tutorial variants replace the plain variants registered with their restaurants.

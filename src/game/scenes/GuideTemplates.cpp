@@ -91,12 +91,22 @@ void BuildFreeFinishGuide(engine::Object& root)
                             [guide] { guide->OnClickFinishBtn(); });
 }
 
+template <typename Guide = PointerGuide>
 void BuildPointer(engine::Object& root, std::string_view textKey)
 {
     TipTemplates::MakeOverlayRoot(root, GuideTemplates::kSortOrder);
-    auto* guide = root.AddComponent<PointerGuide>();
+    auto* guide = root.AddComponent<Guide>();
     guide->popUpClip = "popup";
     guide->pointer = MakeStep(root, *guide, "Pointer", "", textKey, [guide] { guide->OnClick(); });
+}
+
+void BuildToolPointer(engine::Object& root)
+{
+    TipTemplates::MakeOverlayRoot(root, GuideTemplates::kSortOrder);
+    auto* guide = root.AddComponent<ToolPanelTutorial>();
+    guide->popUpClip = "popup";
+    guide->pointer = MakeStep(root, *guide, "Pointer", std::string(DetailPanelTemplates::kMachineTabButton),
+                              "guide_tap_machine_tab", [guide] { guide->OnClick(); });
 }
 
 void BuildLevelSix(engine::Object& root)
@@ -127,8 +137,11 @@ void BuildIceCreamClaim(engine::Object& root)
 }
 
 // Opens restaurant 1's machine tab on a progress that has just won level 1-3 with gold for both first
-// upgrades, so the bread guide points at its first step.
+// upgrades, so the bread guide points at its first step (or its levels tab, whose pointer leads there).
 class MenuGuidePreview : public engine::Component {
+public:
+    int tab = DetailPanelController::kMachineTab;
+
 protected:
     void Start() override { StartSequence(Open()); }
 
@@ -146,8 +159,17 @@ private:
             store->SetLevelState(1, level, std::max(1, store->GetLevelState(1, level)));
         }
         store->SetGold(std::max(store->Gold(), 1000));
+        if (tab == DetailPanelController::kLevelsTab) {
+            // Level 1-4's booster pointers seen already, so the machine tab's pointer is the one that shows.
+            for (const int seen : {100000, 100001}) {
+                if (std::find(store->GetTutorialData().begin(), store->GetTutorialData().end(), seen) ==
+                    store->GetTutorialData().end()) {
+                    store->GetTutorialData().push_back(seen);
+                }
+            }
+        }
         store->currentChapter = 1;
-        panel->OpenDetailPanel(DetailPanelController::kMachineTab);
+        panel->OpenDetailPanel(tab);
     }
 };
 
@@ -167,6 +189,14 @@ void GuideTemplates::Register(engine::Engine& engine)
     engine.Templates().Register(std::string(ItemSelectTutorialPanel::kEquipTemplate),
                                 [](engine::Object& root) { BuildPointer(root, "guide_equip_booster"); });
     engine.Templates().Register(std::string(IceCreamClaimTutorial::kTemplate), BuildIceCreamClaim);
+    RegisterShopPointer(engine);
+    engine.Templates().Register(std::string(ToolPanelTutorial::kTemplate), BuildToolPointer);
+}
+
+void GuideTemplates::RegisterShopPointer(engine::Engine& engine)
+{
+    engine.Templates().Register(std::string(FreeItemTutorialPanel::kTemplate),
+                                [](engine::Object& root) { BuildPointer<FreeItemTutorialPanel>(root, "guide_free_booster"); });
 }
 
 engine::Object* GuideTemplates::PlaceCanvas(engine::Scene& scene)
@@ -182,11 +212,24 @@ void GuideTemplates::Carry(UpgradeTabController& tab)
     tab.deliveredTimeTutorial = std::string(kFreeFinishGuide);
 }
 
+void GuideTemplates::Carry(DetailPanelController& panel)
+{
+    panel.toolPanelTutorial = std::string(ToolPanelTutorial::kTemplate);
+}
+
 void GuideTemplates::BuildPreview(engine::Scene& scene)
 {
     KitchenPreviewSetup::BringStores(scene);
     MainMenuScene::Build(scene);
     scene.CreateObject(std::string(kPreviewScene))->AddComponent<MenuGuidePreview>();
+}
+
+void GuideTemplates::BuildLevelsTabPreview(engine::Scene& scene)
+{
+    KitchenPreviewSetup::BringStores(scene);
+    MainMenuScene::Build(scene);
+    scene.CreateObject(std::string(kLevelsTabPreviewScene))->AddComponent<MenuGuidePreview>()->tab =
+        DetailPanelController::kLevelsTab;
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@ class Scene;
 
 namespace game {
 
+class DetailPanelController;
 class UpgradeTabController;
 
 // The menu guides' overlays: each step a dimmed screen with a hole and the hand over the control it
@@ -28,13 +29,20 @@ public:
     static constexpr int kSortOrder = 40;
     // The menu with the bread guide pointing at the bread station's tile, for a look with --scene.
     static constexpr std::string_view kPreviewScene = "MenuGuidePreview";
+    // The same progress on the levels tab, whose pointer leads to the machine tab.
+    static constexpr std::string_view kLevelsTabPreviewScene = "LevelsTabGuidePreview";
 
     static void Register(engine::Engine& engine);
+    // The shop's free-booster pointer alone, for the scenes with a shop and no other guide.
+    static void RegisterShopPointer(engine::Engine& engine);
     // The canvas the guides open under, as a root of the menu scene.
     static engine::Object* PlaceCanvas(engine::Scene& scene);
     // The guide templates a machine tab carries.
     static void Carry(UpgradeTabController& tab);
+    // The levels tab's pointer at the machine tab.
+    static void Carry(DetailPanelController& panel);
     static void BuildPreview(engine::Scene& scene);
+    static void BuildLevelsTabPreview(engine::Scene& scene);
 };
 
 }  // namespace game

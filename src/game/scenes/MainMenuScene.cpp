@@ -185,6 +185,7 @@ void MainMenuScene::Build(engine::Scene& scene)
         panel->openFreeCoinPanel = [&engine, overlay](int amount) {
             FreeCoinPanelController::Spawn(engine, overlay, amount);
         };
+        GuideTemplates::Carry(*panel);
     }
     RewardPopupTemplates::Place(*overlay);
     EventSelectorTemplates::Place(*canvas, *overlay);

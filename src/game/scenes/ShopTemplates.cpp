@@ -8,6 +8,8 @@
 #include "game/monetisation/PanlarkIAPButton.h"
 #include "game/monetisation/ShopController.h"
 #include "game/play/boosters/BoosterCommon.h"
+#include "game/tutorials/MysteryBoxTutorialPanel.h"
+#include "game/scenes/GuideTemplates.h"
 #include "game/scenes/OfferPopupTemplates.h"
 #include "game/scenes/StoreTemplates.h"
 #include "game/scenes/UiKit.h"
@@ -260,6 +262,7 @@ void AddBoosterTile(engine::Object& itemPanel, const BoosterTile& booster, float
     auto* item = tile->AddComponent<ShopItemBtnController>();
     item->itemId = booster.id;
     item->canClaimFree = booster.canClaimFree;
+    item->freeItemTutorialPanel = std::string(FreeItemTutorialPanel::kTemplate);
     item->itemSprites = {engine::Sprite::Emoji(kLockEmoji), engine::Sprite::Emoji(booster.emoji)};
     engine::Image* icon = UiKit::MakeImage(*tile, name + "Icon", {0.0f, 60.0f}, {120.0f, 120.0f}, engine::Color::White());
     icon->sprite = engine::Sprite::Emoji(booster.emoji);
@@ -283,6 +286,7 @@ void AddBoosterTile(engine::Object& itemPanel, const BoosterTile& booster, float
 void ShopTemplates::Register(engine::Engine& engine)
 {
     StoreTemplates::Register(engine);
+    GuideTemplates::RegisterShopPointer(engine);
     engine::TemplateRegistry& templates = engine.Templates();
     const std::pair<std::string_view, void (*)(engine::Object&)> builders[] = {
         {kRubyPanel, BuildRubyPanel},

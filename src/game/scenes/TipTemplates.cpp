@@ -220,7 +220,7 @@ void TipTemplates::Register(engine::Engine& engine)
 
 void TipTemplates::AddEvents(EventManager& manager)
 {
-    // Ids 301 to 341: clear of the menu's fixed ids and of the boosters' (100000 and up).
+    // Ids 301 to 351: clear of the menu's fixed ids and of the boosters' (100000 and up).
     AddPerCondition(manager, "ConditionTutorial", 300, PanlarkMessageType::OnGameStart,
                     &ConditionTutorial::conditionTutorialTemplate, kConditionTip);
     auto& limit = AddTip<TimeLimitTutorial>(manager, "TimeLimitTutorial2", 312, PanlarkMessageType::OnGameStart);
@@ -232,6 +232,11 @@ void TipTemplates::AddEvents(EventManager& manager)
     toss.foodTossTutorialTemplate = std::string(kFoodTossTip);
     auto& heart = AddTip<HeartGoalTutorial>(manager, "HeartGoalTutorial", 341, PanlarkMessageType::HeartGoal);
     heart.heartTutorialTemplate = std::string(kHeartTip);
+    // The first level picked in the menu, after the first restaurant's pointer: Play.
+    auto& play = AddTip<PlayBtnTutorial>(manager, "PlayBtnTutorial", kPlayTipId, PanlarkMessageType::OnOpenLevelSelect);
+    play.chapter = 1;
+    play.level = 2;
+    play.playBtnTutorialTemplate = std::string(kPlayTip);
 }
 
 void TipTemplates::BuildPreview(engine::Scene& scene)

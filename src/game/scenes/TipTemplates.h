@@ -23,6 +23,7 @@ public:
     static constexpr std::string_view kFoodTip = "CommonFoodTutorialPanel";
     static constexpr std::string_view kDrinkTip = "WaterFoodTutorialPanel";
     static constexpr std::string_view kPlayTip = "PlayBtnTutorialPanel";
+    static constexpr int kPlayTipId = 351;
     // Every tip's tap goes to the button of this name.
     static constexpr std::string_view kTipButton = "TipButton";
     static constexpr std::string_view kHole = "Mask";

@@ -49,7 +49,9 @@ void MenuGuide::End()
     }
     m_ended = true;
     m_current = nullptr;
-    SetCanBack(true);
+    if (givesBackKey) {
+        SetCanBack(true);
+    }
     GetEngine().Destroy(GetObject());
 }
 

@@ -23,6 +23,8 @@ class MachineUpgradeController;
 class MenuGuide : public engine::Component {
 public:
     std::string popUpClip;
+    // Whether its end turns the back key on; a guide that leaves the back key alone gives nothing back.
+    bool givesBackKey = true;
 
     struct Step {
         engine::WeakRef<engine::Object> panel;

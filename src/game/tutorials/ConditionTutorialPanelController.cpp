@@ -6,6 +6,7 @@
 #include "game/kitchen/Machine.h"
 #include "game/kitchen/MultiWaterMachine.h"
 #include "game/menu/LevelSelectorController.h"
+#include "game/tutorials/GuideHole.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -364,8 +365,16 @@ engine::Sequence PlayBtnTutorialPanel::StartStep()
 {
     co_await engine::WaitSeconds(kStartDelay);
     PlayClip();
+    const auto* levels = GetEngine().FindObjectOfType<LevelSelectorController>();
+    const engine::Object* play = levels ? levels->playBtn.Get() : nullptr;
     for (const auto& child : children) {
         SetShown(child, true);
+        // Over the list's Play wherever the panel shows it.
+        if (engine::Object* shown = child.Get(); shown && play) {
+            for (GuideHole* hole : shown->GetComponentsInChildren<GuideHole>(true)) {
+                hole->FitOver(*play);
+            }
+        }
     }
 }
 
@@ -382,6 +391,15 @@ void PlayBtnTutorialPanel::OnClick()
         LOG_WARNING << "No level list to start from";
     }
     SetCanBack(engine, true);
+    Close();
+}
+
+void PlayBtnTutorialPanel::Dismiss()
+{
+    if (m_closed) {
+        return;
+    }
+    SetCanBack(GetEngine(), true);
     Close();
 }
 

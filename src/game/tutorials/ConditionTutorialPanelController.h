@@ -136,6 +136,8 @@ public:
 
     static PlayBtnTutorialPanel* Spawn(engine::Engine& engine, std::string_view templateName);
     void OnClick();
+    // Closed by the screen under it (another tab, the panel's close): the back key comes back with it.
+    void Dismiss();
 
 protected:
     void Start() override;

@@ -8,10 +8,14 @@
 #include "game/menu/LevelSelectorController.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/MenuPopups.h"
+#include "game/upgrades/DetailPanelController.h"
 #include "game/upgrades/IceCreamController.h"
+#include "game/upgrades/UpgradeTabController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/UiTree.h"
 
 namespace game {
 namespace {
@@ -107,6 +111,106 @@ PointerGuide* ItemSelectTutorialPanel::Spawn(engine::Engine& engine, std::string
                                              std::function<void()> callback)
 {
     return PointerGuide::Spawn(engine, templateName, std::move(target), std::move(callback), kShowDelay);
+}
+
+FreeItemTutorialPanel* FreeItemTutorialPanel::Spawn(engine::Engine& engine, std::string_view templateName, int itemId,
+                                                   std::string target, std::function<void()> callback)
+{
+    auto* guide = CopyAtTop<FreeItemTutorialPanel>(engine, templateName);
+    if (!guide) {
+        return nullptr;
+    }
+    guide->givesBackKey = false;
+    guide->itemId = itemId;
+    guide->pointer.target = std::move(target);
+    guide->showDelay = kShowDelay;
+    engine::Engine* running = &engine;
+    guide->onTap = [running, itemId, buy = std::move(callback)] {
+        if (buy) {
+            buy();
+        }
+        if (DataController* store = DataController::Instance(*running)) {
+            store->ClaimFree(itemId);
+        }
+    };
+    return guide;
+}
+
+// --- ToolPanelTutorial ---
+
+bool ToolPanelTutorial::IsDue(engine::Engine& engine)
+{
+    DataController* store = DataController::Instance(engine);
+    if (!store || store->GetNextLevel(UpgradeTabController::kGuideChapter) != UpgradeTabController::kGuideNextLevel) {
+        return false;
+    }
+    for (const int machine : {UpgradeTabController::kPlateId, UpgradeTabController::kBreadId}) {
+        if (store->GetMachineUpgradeCost(machine) < store->Gold() && store->GetMachineLevel(machine) <= 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+ToolPanelTutorial* ToolPanelTutorial::Spawn(engine::Engine& engine, std::string_view templateName)
+{
+    return CopyAtTop<ToolPanelTutorial>(engine, templateName);
+}
+
+void ToolPanelTutorial::Start()
+{
+    PlayClip();
+    if (!IsDue(GetEngine())) {
+        m_ended = true;
+        GetEngine().Destroy(GetObject());
+        return;
+    }
+    HideStep(pointer);
+    StartSequence(DelayActive());
+}
+
+bool ToolPanelTutorial::TargetClear()
+{
+    engine::Engine& engine = GetEngine();
+    for (const MenuGuide* other : engine.FindObjectsOfType<MenuGuide>()) {
+        if (other != this && !other->Ended()) {
+            return false;
+        }
+    }
+    // A popup over the tab (the shop, a reward) keeps the pointer waiting.
+    const engine::Object* target = engine.FindObject(pointer.target);
+    engine::Vec2 screen;
+    if (!target || !engine.GetInput().ScreenPointOf(*target, screen)) {
+        return true;
+    }
+    const engine::Graphic* hit = engine::UiTree::Raycast(engine, screen);
+    for (const engine::Object* on = hit ? &hit->GetObject() : nullptr; on; on = on->Parent()) {
+        if (on == target) {
+            return true;
+        }
+    }
+    return false;
+}
+
+engine::Sequence ToolPanelTutorial::DelayActive()
+{
+    co_await engine::WaitSeconds(kClickDelay);
+    while (!TargetClear()) {
+        co_await engine::WaitSeconds(kWaitStep);
+    }
+    ShowStep(pointer);
+}
+
+void ToolPanelTutorial::OnClick()
+{
+    if (!TakeTap(pointer)) {
+        return;
+    }
+    engine::Engine& engine = GetEngine();
+    End();
+    if (auto* panel = engine.FindObjectOfType<DetailPanelController>()) {
+        panel->OnClickMachineUpgrade();
+    }
 }
 
 // --- Level6_2TutorialPanel ---

@@ -47,6 +47,43 @@ public:
                                std::function<void()> callback);
 };
 
+// The shop's free first batch of a booster: a pointer at its buy button, whose tap buys the batch and marks it
+// claimed. The shop stays open under it, so the back key is left as it is.
+class FreeItemTutorialPanel : public PointerGuide {
+public:
+    static constexpr std::string_view kTemplate = "FreeItemTutorialPanel";
+    static constexpr double kShowDelay = 0.25;
+    int itemId = 0;
+
+    // `callback` is the buy button's own tap; null when the template is unknown.
+    static FreeItemTutorialPanel* Spawn(engine::Engine& engine, std::string_view templateName, int itemId,
+                                        std::string target, std::function<void()> callback);
+};
+
+// In the levels tab, while a first upgrade of restaurant 1 is due: a pointer at the machine tab, whose tap
+// opens it (and with it the upgrade guides). Taps during its first half second do nothing.
+class ToolPanelTutorial : public MenuGuide {
+public:
+    static constexpr std::string_view kTemplate = "ToolPanelTutorial";
+    static constexpr double kClickDelay = 0.5;
+    static constexpr double kWaitStep = 0.1;
+    Step pointer;
+
+    // The plate or the bread station is due its first upgrade: its price below the gold, level 4 of
+    // restaurant 1 next and the machine at level 1 at most.
+    static bool IsDue(engine::Engine& engine);
+    static ToolPanelTutorial* Spawn(engine::Engine& engine, std::string_view templateName);
+    void OnClick();
+
+protected:
+    void Start() override;
+
+private:
+    // Nothing else points the player elsewhere and the tab button can be tapped.
+    bool TargetClear();
+    engine::Sequence DelayActive();
+};
+
 // Level 6 of restaurant 1: the pointer at the level's button, then at Play.
 class Level6_2TutorialPanel : public MenuGuide {
 public:

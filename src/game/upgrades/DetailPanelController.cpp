@@ -9,6 +9,8 @@
 #include "game/data/RestaurantData.h"
 #include "game/menu/LevelSelectorController.h"
 #include "game/monetisation/AdsController.h"
+#include "game/tutorials/ConditionTutorialPanelController.h"
+#include "game/tutorials/MysteryBoxTutorialPanel.h"
 #include "game/upgrades/UpgradeTabController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -132,8 +134,20 @@ void DetailPanelController::DestroyUpgradeTabs()
     activeIngredientUpgrade = nullptr;
 }
 
+void DetailPanelController::EndLevelsTabGuides()
+{
+    if (ToolPanelTutorial* guide = m_toolGuide.Get()) {
+        guide->End();
+    }
+    m_toolGuide = nullptr;
+    if (auto* tip = GetEngine().FindObjectOfType<PlayBtnTutorialPanel>()) {
+        tip->Dismiss();
+    }
+}
+
 void DetailPanelController::OnClickMachineUpgrade()
 {
+    EndLevelsTabGuides();
     if (LevelSelectorController* levels = levelSelectorController.Get()) {
         levels->HidePanel();
     }
@@ -149,6 +163,7 @@ void DetailPanelController::OnClickMachineUpgrade()
 
 void DetailPanelController::OnClickIngredientUpgrade()
 {
+    EndLevelsTabGuides();
     if (LevelSelectorController* levels = levelSelectorController.Get()) {
         levels->HidePanel();
     }
@@ -167,6 +182,10 @@ void DetailPanelController::OnClickLevelSelect()
     DestroyUpgradeTabs();
     if (LevelSelectorController* levels = levelSelectorController.Get()) {
         levels->Init(Chapter());
+    }
+    engine::Engine& engine = GetEngine();
+    if (!toolPanelTutorial.empty() && !m_toolGuide.Get() && ToolPanelTutorial::IsDue(engine)) {
+        m_toolGuide = ToolPanelTutorial::Spawn(engine, toolPanelTutorial);
     }
 }
 
@@ -211,6 +230,7 @@ void DetailPanelController::OnHide()
     if (UIController* registry = UIController::Instance(GetEngine())) {
         registry->PopUiOutStack();
     }
+    EndLevelsTabGuides();
     if (engine::Animator* anim = animator.Get()) {
         anim->Play(engine::PanelAnimations::kDisappear);
     }

@@ -20,6 +20,7 @@ namespace game {
 class IngredientUpgradeController;
 class LevelSelectorController;
 class MachineUpgradeController;
+class ToolPanelTutorial;
 
 // The panel a restaurant opens in the menu: its machine upgrades, its levels and its ingredient upgrades
 // as three tabs, with four dots on the tab buttons (machine or ingredient upgrade available, machine or
@@ -65,6 +66,8 @@ public:
     std::function<void()> refreshQuests;
     // Starts the level 6-2 guide (empty until the guide exists); the panel records it as done.
     std::function<void()> openLevel62Guide;
+    // The levels tab's pointer at the machine tab (empty: none).
+    std::string toolPanelTutorial;
 
     bool hasShowFreeCoin = false;
 
@@ -93,10 +96,13 @@ private:
     engine::Sequence IEOpen(int panelIndex);
     engine::Sequence IEClose();
     void DestroyUpgradeTabs();
+    // The pointers that belong to the levels tab go with it.
+    void EndLevelsTabGuides();
     int Chapter() const;
 
     engine::WeakRef<MachineUpgradeController> activeMachineUpgrade;
     engine::WeakRef<IngredientUpgradeController> activeIngredientUpgrade;
+    engine::WeakRef<ToolPanelTutorial> m_toolGuide;
     bool m_closing = false;
     bool m_open = false;
 };
