@@ -1,6 +1,7 @@
 #include "game/scenes/DetailPanelTemplates.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "game/data/DataController.h"
@@ -491,6 +492,23 @@ void WinFirstLevels(DataController& store)
     }
 }
 
+struct PreviewMenu {
+    DataController& store;
+    DetailPanelController& panel;
+};
+
+// The menu's store, with restaurant 1's first levels won, and its detail panel; none when either is missing.
+std::optional<PreviewMenu> FirstLevelsWon(engine::Engine& engine)
+{
+    DataController* store = DataController::Instance(engine);
+    auto* panel = engine.FindObjectOfType<DetailPanelController>(true);
+    if (!store || !panel) {
+        return std::nullopt;
+    }
+    WinFirstLevels(*store);
+    return PreviewMenu{*store, *panel};
+}
+
 // Prepares the preview's progress and opens the levels tab.
 class LevelsTabPreview : public engine::Component {
 public:
@@ -503,20 +521,17 @@ private:
     engine::Sequence Open()
     {
         co_await engine::WaitRealSeconds(kPreviewOpenDelay);
-        engine::Engine& engine = GetEngine();
-        DataController* store = DataController::Instance(engine);
-        auto* panel = engine.FindObjectOfType<DetailPanelController>(true);
-        if (!store || !panel) {
+        const std::optional<PreviewMenu> menu = FirstLevelsWon(GetEngine());
+        if (!menu) {
             co_return;
         }
-        WinFirstLevels(*store);
         for (int booster : kBoosters) {
-            if (store->GetItemQuantity(booster) < 1) {
-                store->AddItem(booster, 2);
+            if (menu->store.GetItemQuantity(booster) < 1) {
+                menu->store.AddItem(booster, 2);
             }
         }
-        store->currentChapter = 1;
-        panel->OpenDetailPanel(DetailPanelController::kLevelsTab);
+        menu->store.currentChapter = 1;
+        menu->panel.OpenDetailPanel(DetailPanelController::kLevelsTab);
     }
 };
 
@@ -536,12 +551,12 @@ private:
     {
         co_await engine::WaitRealSeconds(kPreviewOpenDelay);
         engine::Engine& engine = GetEngine();
-        DataController* store = DataController::Instance(engine);
-        auto* panel = engine.FindObjectOfType<DetailPanelController>(true);
-        if (!store || !panel) {
+        const std::optional<PreviewMenu> menu = FirstLevelsWon(engine);
+        if (!menu) {
             co_return;
         }
-        WinFirstLevels(*store);
+        DataController* store = &menu->store;
+        DetailPanelController* panel = &menu->panel;
         store->SetGold(std::max(store->Gold(), kGold));
         store->currentChapter = 1;
         panel->OpenDetailPanel(DetailPanelController::kMachineTab);
