@@ -313,15 +313,8 @@ EventLevelBoxController* EventLevelSelectorController::Box() const
 
 void EventLevelSelectorController::HidePanel()
 {
-    if (m_hiding) {
+    if (!BeginClose(m_hiding, anim.Get())) {
         return;
-    }
-    m_hiding = true;
-    if (UIController* registry = UIController::Instance(GetEngine())) {
-        registry->PopUiOutStack();
-    }
-    if (engine::Animator* animator = anim.Get()) {
-        animator->Play(engine::PanelAnimations::kDisappear);
     }
     m_hideSequence = StartSequence(IEHide());
 }
@@ -763,15 +756,8 @@ void EventRewardIntroController::OnClickClose()
 
 void EventRewardIntroController::Close(bool play)
 {
-    if (m_closing) {
+    if (!BeginClose(m_closing, anim.Get())) {
         return;
-    }
-    m_closing = true;
-    if (UIController* registry = UIController::Instance(GetEngine())) {
-        registry->PopUiOutStack();
-    }
-    if (engine::Animator* animator = anim.Get()) {
-        animator->Play(engine::PanelAnimations::kDisappear);
     }
     StartSequence(IEClose(play));
 }
