@@ -128,6 +128,16 @@ std::string Application::Summary() const
     return summary.dump();
 }
 
+bool Application::StartOrReport(std::ostream& err)
+{
+    std::string error;
+    if (!Start(error)) {
+        err << "game: " << error << std::endl;
+        return false;
+    }
+    return true;
+}
+
 void Application::Finish(std::ostream& out, std::ostream& err, const std::optional<std::string>& line)
 {
     m_engine->ApplicationQuit();

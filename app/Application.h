@@ -34,6 +34,8 @@ public:
     // Registers services and scenes and loads the first scene (or --scene). False, with `error` set, when the
     // data folder is not a folder or the scene asked for is unknown; nothing has started then.
     bool Start(std::string& error);
+    // Start for a front end: on failure the reason goes to `err` as "game: <reason>".
+    bool StartOrReport(std::ostream& err);
 
     engine::Engine& GetEngine() { return *m_engine; }
     const Options& GetOptions() const { return m_options; }

@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "app/Application.h"
-#include "app/FrontEndPlugins.h"
+#include "app/HeadlessRunner.h"
 #include "game/bot/LevelBotRun.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -14,9 +14,7 @@ namespace app {
 int BotRunner::Run(const Options& options, std::ostream& out, std::ostream& err)
 {
     Application application(options, FrontEnd::Headless);
-    std::string error;
-    if (!application.Start(error)) {
-        err << "game: " << error << std::endl;
+    if (!application.StartOrReport(err)) {
         return 2;
     }
     engine::Engine& engine = application.GetEngine();
@@ -26,6 +24,7 @@ int BotRunner::Run(const Options& options, std::ostream& out, std::ostream& err)
     request.levelId = options.level ? options.level->levelId : 1;
     request.stage = options.stage.value_or(0);
     request.upgraded = options.upgraded;
+    std::string error;
     if (!run.Boot(error) || !run.StartLevel(request, error)) {
         err << "game: " << error << std::endl;
         return 2;
@@ -60,13 +59,7 @@ int BotRunner::Run(const Options& options, std::ostream& out, std::ostream& err)
             << std::endl;
         status = 1;
     }
-    if (options.screenshot) {
-        if (!plugins::SaveFrame(engine, *options.screenshot, err)) {
-            status = 1;
-        }
-    }
-    application.Finish(out, err, result.ToJson());
-    return status;
+    return HeadlessRunner::Finish(application, status, out, err, result.ToJson());
 }
 
 }  // namespace app

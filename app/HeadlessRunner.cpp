@@ -19,9 +19,7 @@ int HeadlessRunner::Run(const Options& options, std::ostream& out, std::ostream&
         return JourneyRunner::Run(options, out, err);
     }
     Application application(options, FrontEnd::Headless);
-    std::string error;
-    if (!application.Start(error)) {
-        err << "game: " << error << std::endl;
+    if (!application.StartOrReport(err)) {
         return 2;
     }
     engine::Engine& engine = application.GetEngine();
@@ -29,15 +27,18 @@ int HeadlessRunner::Run(const Options& options, std::ostream& out, std::ostream&
         application.BeforeFrame();
         engine.Step();
     }
+    return Finish(application, 0, out, err);
+}
 
-    int status = 0;
+int HeadlessRunner::Finish(Application& application, int status, std::ostream& out, std::ostream& err,
+                           const std::optional<std::string>& line)
+{
     // Only a screenshot needs drawing at all, and only of the last frame.
-    if (options.screenshot) {
-        if (!plugins::SaveFrame(engine, *options.screenshot, err)) {
-            status = 1;
-        }
+    const Options& options = application.GetOptions();
+    if (options.screenshot && !plugins::SaveFrame(application.GetEngine(), *options.screenshot, err)) {
+        status = 1;
     }
-    application.Finish(out, err);
+    application.Finish(out, err, line);
     return status;
 }
 

@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "app/Application.h"
-#include "app/FrontEndPlugins.h"
+#include "app/HeadlessRunner.h"
 #include "game/bot/JourneyBot.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -14,9 +14,7 @@ namespace app {
 int JourneyRunner::Run(const Options& options, std::ostream& out, std::ostream& err)
 {
     Application application(options, FrontEnd::Headless);
-    std::string error;
-    if (!application.Start(error)) {
-        err << "game: " << error << std::endl;
+    if (!application.StartOrReport(err)) {
         return 2;
     }
     engine::Engine& engine = application.GetEngine();
@@ -40,12 +38,7 @@ int JourneyRunner::Run(const Options& options, std::ostream& out, std::ostream& 
         err << "game: the journey did not reach restaurant " << config.until
             << (bot.Problem().empty() ? std::string() : ": " + bot.Problem()) << std::endl;
     }
-    int status = bot.Reached() ? 0 : 1;
-    if (options.screenshot && !plugins::SaveFrame(engine, *options.screenshot, err)) {
-        status = 1;
-    }
-    application.Finish(out, err, bot.SummaryJson());
-    return status;
+    return HeadlessRunner::Finish(application, bot.Reached() ? 0 : 1, out, err, bot.SummaryJson());
 }
 
 }  // namespace app

@@ -177,9 +177,7 @@ int WindowRunner::Run(const Options& options, std::ostream& out, std::ostream& e
         return 1;
     }
     Application application(options, FrontEnd::Window);
-    std::string error;
-    if (!application.Start(error)) {
-        err << "game: " << error << std::endl;
+    if (!application.StartOrReport(err)) {
         return 2;
     }
     engine::Engine& engine = application.GetEngine();

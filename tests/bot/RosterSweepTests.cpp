@@ -1,23 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <atomic>
 #include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "app/PlatformServices.h"
 #include "game/bot/LevelBotRun.h"
 #include "game/data/DataController.h"
 #include "game/data/EventDataController.h"
 #include "game/data/RestaurantData.h"
-#include "game/scenes/GameScenes.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "support/TempDir.h"
+#include "support/BotSweep.h"
 
 // The balance promise of the roster: with a fully upgraded kitchen the bot wins every level of every
 // shipped restaurant at stage 0, and with nothing upgraded it wins the first levels of each.
@@ -67,30 +60,16 @@ std::string Verdict(const std::optional<game::LevelBotResult>& result, const std
                              std::to_string(result->hearts) + "h";
 }
 
-// The whole game as the executable builds it, with a data folder of its own.
-class SweepGame {
-public:
-    SweepGame()
-    {
-        app::PlatformServices::Register(engine, folder / "data", app::FrontEnd::Headless);
-        game::RegisterScenes(engine);
-    }
-
-    std::string Play(int chapter, int levelId, bool upgraded)
-    {
-        game::LevelBotRequest request;
-        request.chapter = chapter;
-        request.levelId = levelId;
-        request.upgraded = upgraded;
-        request.maxSeconds = kLevelCutoff;
-        std::string error;
-        return Verdict(run.Play(request, error), error);
-    }
-
-    tests::TempDir folder;
-    engine::Engine engine;
-    game::LevelBotRun run{engine};
-};
+std::string Play(tests::SweepGame& sweepGame, int chapter, int levelId, bool upgraded)
+{
+    game::LevelBotRequest request;
+    request.chapter = chapter;
+    request.levelId = levelId;
+    request.upgraded = upgraded;
+    request.maxSeconds = kLevelCutoff;
+    std::string error;
+    return Verdict(sweepGame.run.Play(request, error), error);
+}
 
 // Every run has a fresh game of its own: a save that has won many levels plays with shorter patience,
 // and upgrades written into a save would stay for the runs after it.
@@ -102,32 +81,17 @@ struct Job {
 
 void RunJob(const Job& job)
 {
-    SweepGame game;
+    tests::SweepGame sweepGame;
     LevelOutcome& outcome = job.sweep->outcomes[job.levelId - 1];
-    (job.upgraded ? outcome.upgraded : outcome.plain) = game.Play(job.sweep->chapter, job.levelId, job.upgraded);
+    (job.upgraded ? outcome.upgraded : outcome.plain) = Play(sweepGame, job.sweep->chapter, job.levelId, job.upgraded);
 }
-
-// A sweep writes thousands of lines; only its table matters.
-class QuietLog {
-public:
-    QuietLog()
-    {
-        engine::Log::SetStandardErrorEnabled(false);
-        engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    }
-    ~QuietLog()
-    {
-        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
-        engine::Log::SetStandardErrorEnabled(true);
-    }
-};
 
 TEST(RosterSweep, TheBotWinsEveryLevelUpgradedAndTheFirstLevelsWithoutUpgrades)
 {
-    const QuietLog quiet;
+    const tests::QuietLog quiet;
     std::vector<RestaurantSweep> sweeps;
     {
-        SweepGame scout;
+        tests::SweepGame scout;
         std::string error;
         ASSERT_TRUE(scout.run.Boot(error)) << error;
         for (const game::RestaurantData& restaurant : game::DataController::Instance(scout.engine)->restaurantDatas) {
@@ -154,19 +118,8 @@ TEST(RosterSweep, TheBotWinsEveryLevelUpgradedAndTheFirstLevelsWithoutUpgrades)
             }
         }
     }
-    // Each worker writes only the outcome of the job it took, so the table needs no lock.
-    std::atomic<std::size_t> next{0};
-    std::vector<std::thread> workers;
-    for (unsigned w = 0; w < std::min<std::size_t>(kWorkers, jobs.size()); ++w) {
-        workers.emplace_back([&] {
-            for (std::size_t i = next++; i < jobs.size(); i = next++) {
-                RunJob(jobs[i]);
-            }
-        });
-    }
-    for (std::thread& worker : workers) {
-        worker.join();
-    }
+    // Each job writes only its own outcome, so the table needs no lock.
+    tests::RunOnWorkers(jobs.size(), kWorkers, [&](std::size_t i) { RunJob(jobs[i]); });
 
     std::ostringstream table;
     bool failed = false;

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "data/StoreFixture.h"
-#include "game/core/MessageManager.h"
-#include "game/core/SceneController.h"
 #include "game/core/UIController.h"
 #include "game/data/EventDataController.h"
 #include "game/data/LevelDataController.h"
@@ -16,11 +14,10 @@
 #include "game/menu/EventLevelSelectorController.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/RewardPanelController.h"
-#include "game/monetisation/AdsController.h"
-#include "game/monetisation/AdsSettings.h"
 #include "game/monetisation/ChristmasEventController.h"
 #include "game/scenes/EventSelectorTemplates.h"
 #include "game/scenes/MainMenuScene.h"
+#include "menu/MenuFixture.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/ui/Text.h"
@@ -51,7 +48,7 @@ std::string EventText(int chapter, const std::string& locks, int machine)
            R"("upgradePrices":[100,200,300],"rewardExps":[10,20,30]}],"ingredients":[]})";
 }
 
-class EventSelectorTest : public tests::StoreFixture {
+class EventSelectorTest : public tests::MenuFixture {
 protected:
     EventSelectorTest()
     {
@@ -81,17 +78,7 @@ protected:
         store->LoadLocalData();
         events = &StartEventStore();
         events->LoadData();
-        registry = engine.CreateObject("UIController")->AddComponent<game::UIController>();
-        engine.CreateObject("MessageManager")->AddComponent<game::MessageManager>();
-        engine.CreateObject("SceneController")->AddComponent<game::SceneController>();
-        auto* ads = engine.CreateObject("AdsController")->AddComponent<game::AdsController>();
-        game::AdsSettings settings;
-        settings.adsSettings = {{"default", 5, 0}};
-        ads->SetAdsSettings(settings);
-        engine.Step();
-        engine.Scenes().Register(std::string(game::MainMenuScene::kName), game::MainMenuScene::Build);
-        Device().SetInternetReachable(false);
-        store->SetLevelState(game::MainMenuController::kNewPlayerChapter, game::MainMenuController::kNewPlayerLevel, 1);
+        registry = StartMenuNeighbours(*store).registry;
     }
 
     void LoadMenu()

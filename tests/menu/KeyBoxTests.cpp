@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "data/StoreFixture.h"
-#include "game/core/MessageManager.h"
-#include "game/core/SceneController.h"
 #include "game/core/UIController.h"
 #include "game/data/LevelDataController.h"
 #include "game/menu/ChallengeBoxPanelController.h"
@@ -17,11 +15,10 @@
 #include "game/menu/LevelBtnController.h"
 #include "game/menu/LevelSelectorController.h"
 #include "game/menu/MainMenuController.h"
-#include "game/monetisation/AdsController.h"
-#include "game/monetisation/AdsSettings.h"
 #include "game/scenes/DetailPanelTemplates.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/upgrades/DetailPanelController.h"
+#include "menu/MenuFixture.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/ui/Text.h"
@@ -48,7 +45,7 @@ std::string RestaurantText(int chapter, const std::string& locks)
            R"("machineDeliveredTime":[60,120,180],"machines":[],"ingredients":[]})";
 }
 
-class KeyBoxTest : public tests::StoreFixture {
+class KeyBoxTest : public tests::MenuFixture {
 protected:
     KeyBoxTest()
     {
@@ -70,23 +67,9 @@ protected:
         AddNeighbours();
         store = &StartStore();
         store->LoadLocalData();
-        // The boosters' first pointers were seen on an earlier launch.
-        for (int itemId : {100000, 110000, 120000, 130000}) {
-            store->GetTutorialData().push_back(itemId);
-            store->GetTutorialData().push_back(itemId + 1);
-        }
+        SeeBoosterPointers(*store);
         catalogue = game::LevelDataController::Instance(engine);
-        registry = engine.CreateObject("UIController")->AddComponent<game::UIController>();
-        engine.CreateObject("MessageManager")->AddComponent<game::MessageManager>();
-        engine.CreateObject("SceneController")->AddComponent<game::SceneController>();
-        auto* ads = engine.CreateObject("AdsController")->AddComponent<game::AdsController>();
-        game::AdsSettings settings;
-        settings.adsSettings = {{"default", 5, 0}};
-        ads->SetAdsSettings(settings);
-        engine.Step();
-        engine.Scenes().Register(std::string(game::MainMenuScene::kName), game::MainMenuScene::Build);
-        Device().SetInternetReachable(false);
-        store->SetLevelState(game::MainMenuController::kNewPlayerChapter, game::MainMenuController::kNewPlayerLevel, 1);
+        registry = StartMenuNeighbours(*store).registry;
         // The key-box guide was seen, unless a test says otherwise.
         store->GetTutorialData().push_back(KeyBoxBtnController::kGuideTutorial);
     }

@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "data/StoreFixture.h"
-#include "game/core/MessageManager.h"
-#include "game/core/SceneController.h"
 #include "game/core/UIController.h"
 #include "game/data/LevelDataController.h"
 #include "game/monetisation/VideoGifts.h"
@@ -19,10 +17,10 @@
 #include "game/menu/LevelStartScene.h"
 #include "game/menu/MainMenuController.h"
 #include "game/monetisation/AdsController.h"
-#include "game/monetisation/AdsSettings.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/upgrades/DetailPanelController.h"
 #include "game/upgrades/UpgradeTabController.h"
+#include "menu/MenuFixture.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
@@ -48,7 +46,7 @@ std::string LevelText(int chapter, int id)
     return tests::LevelText(chapter, id, {.objectives = "[1,2,3]", .limits = "[1,2,1]", .conditions = "[1,0,2]"});
 }
 
-class LevelSelectTest : public tests::StoreFixture {
+class LevelSelectTest : public tests::MenuFixture {
 protected:
     static constexpr int kPudding = 101000;
 
@@ -74,31 +72,17 @@ protected:
         AddNeighbours();
         store = &StartStore();
         store->LoadLocalData();
-        // The boosters' first pointers were seen on an earlier launch.
-        for (int itemId : {100000, 110000, 120000, 130000}) {
-            store->GetTutorialData().push_back(itemId);
-            store->GetTutorialData().push_back(itemId + 1);
-        }
+        SeeBoosterPointers(*store);
         // Restaurant 1's last key box is open, so restaurant 2 is too.
         store->SetKeyBoxChapter(kChapter);
         catalogue = game::LevelDataController::Instance(engine);
-        registry = engine.CreateObject("UIController")->AddComponent<game::UIController>();
-        engine.CreateObject("MessageManager")->AddComponent<game::MessageManager>();
-        engine.CreateObject("SceneController")->AddComponent<game::SceneController>();
-        ads = engine.CreateObject("AdsController")->AddComponent<game::AdsController>();
-        game::AdsSettings settings;
-        settings.adsSettings = {{"default", 5, 0}};
-        ads->SetAdsSettings(settings);
-        engine.Step();
+        const MenuNeighbours neighbours = StartMenuNeighbours(*store);
+        registry = neighbours.registry;
+        ads = neighbours.ads;
         engine.Scenes().Register("Loading", [](engine::Scene&) {});
         for (const char* scene : {"Restaurant1", "Restaurant2", "Restaurant2_1"}) {
             engine.Scenes().Register(scene, [](engine::Scene& built) { built.CreateObject("Kitchen"); });
         }
-        engine.Scenes().Register(std::string(game::MainMenuScene::kName), game::MainMenuScene::Build);
-        // Offline unless a test says otherwise, so closing the panel makes no free-coin offer.
-        Device().SetInternetReachable(false);
-        // Past the first lessons: the menu takes taps at once.
-        store->SetLevelState(game::MainMenuController::kNewPlayerChapter, game::MainMenuController::kNewPlayerLevel, 1);
     }
 
     void LoadMenu()

@@ -21,6 +21,7 @@
 #include "game/scenes/RestaurantMapTemplates.h"
 #include "game/scenes/RewardPopupTemplates.h"
 #include "game/upgrades/DetailPanelController.h"
+#include "menu/MenuFixture.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/ui/Carousel.h"
@@ -51,7 +52,7 @@ std::string RestaurantText(int id, int keys)
     return text.str();
 }
 
-class MapTest : public tests::StoreFixture {
+class MapTest : public tests::MenuFixture {
 protected:
     MapTest()
     {
@@ -68,11 +69,7 @@ protected:
         AddNeighbours();
         store = &StartStore();
         store->LoadLocalData();
-        // The boosters' first pointers were seen on an earlier launch.
-        for (int itemId : {100000, 110000, 120000, 130000}) {
-            store->GetTutorialData().push_back(itemId);
-            store->GetTutorialData().push_back(itemId + 1);
-        }
+        SeeBoosterPointers(*store);
         catalogue = game::LevelDataController::Instance(engine);
         engine.CreateObject("UIController")->AddComponent<game::UIController>();
         engine.CreateObject("MessageManager")->AddComponent<game::MessageManager>();

@@ -40,50 +40,31 @@ constexpr int kWinId = 3;
 constexpr int kLockedId = 4;
 constexpr int kUpgradeId = 5;
 
+template <typename T>
+std::unique_ptr<T> MakeQuest(const char* name, int id, int tier, int coinReward, int threshold, Type type)
+{
+    auto quest = std::make_unique<T>();
+    quest->assetName = name;
+    quest->id = id;
+    quest->tier = tier;
+    quest->coinReward = coinReward;
+    quest->rewardThreshold = threshold;
+    quest->messageType = type;
+    return quest;
+}
+
 std::vector<std::unique_ptr<Quest>> SmallSet()
 {
     std::vector<std::unique_ptr<Quest>> quests;
-    auto serve = std::make_unique<CommonQuest>();
-    serve->assetName = "Serve Two";
-    serve->id = kServeId;
-    serve->tier = 1;
-    serve->coinReward = 40;
-    serve->rewardThreshold = 2;
-    serve->messageType = Type::OnFoodServed;
-    quests.push_back(std::move(serve));
-    auto gold = std::make_unique<CoinQuest>();
-    gold->assetName = "Earn Gold";
-    gold->id = kGoldId;
-    gold->tier = 1;
-    gold->coinReward = 50;
-    gold->rewardThreshold = 100;
-    gold->messageType = Type::OnCoinChange;
-    quests.push_back(std::move(gold));
-    auto win = std::make_unique<LevelQuest>();
-    win->assetName = "Win Clean";
-    win->id = kWinId;
-    win->tier = 2;
-    win->coinReward = 70;
-    win->rewardThreshold = 1;
+    quests.push_back(MakeQuest<CommonQuest>("Serve Two", kServeId, 1, 40, 2, Type::OnFoodServed));
+    quests.push_back(MakeQuest<CoinQuest>("Earn Gold", kGoldId, 1, 50, 100, Type::OnCoinChange));
+    auto win = MakeQuest<LevelQuest>("Win Clean", kWinId, 2, 70, 1, Type::OnWinGame);
     win->questType = 1;
-    win->messageType = Type::OnWinGame;
     quests.push_back(std::move(win));
-    auto locked = std::make_unique<ItemQuest>();
-    locked->assetName = "Auto Serve";
-    locked->id = kLockedId;
-    locked->tier = 2;
-    locked->rewardThreshold = 1;
+    auto locked = MakeQuest<ItemQuest>("Auto Serve", kLockedId, 2, 0, 1, Type::OnUseItem);
     locked->itemType = ItemType::AutoServe;
-    locked->messageType = Type::OnUseItem;
     quests.push_back(std::move(locked));
-    auto upgrade = std::make_unique<UpgradeQuest>();
-    upgrade->assetName = "Upgrade Gold";
-    upgrade->id = kUpgradeId;
-    upgrade->tier = 3;
-    upgrade->coinReward = 90;
-    upgrade->rewardThreshold = 300;
-    upgrade->messageType = Type::OnUpgradeMachine;
-    quests.push_back(std::move(upgrade));
+    quests.push_back(MakeQuest<UpgradeQuest>("Upgrade Gold", kUpgradeId, 3, 90, 300, Type::OnUpgradeMachine));
     return quests;
 }
 

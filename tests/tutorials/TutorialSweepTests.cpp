@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "app/PlatformServices.h"
 #include "game/bot/LevelBotRun.h"
-#include "game/scenes/GameScenes.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "support/TempDir.h"
+#include "support/BotSweep.h"
 #include "tutorials/TutorialVariants.h"
 
 // Every tutorial variant of the level start, played by the bot at its own level from the first panel
@@ -29,11 +24,7 @@ struct Outcome {
 
 Outcome PlayVariant(const tests::VariantRow& row)
 {
-    tests::TempDir folder;
-    engine::Engine engine;
-    app::PlatformServices::Register(engine, folder / "data", app::FrontEnd::Headless);
-    game::RegisterScenes(engine);
-    game::LevelBotRun run{engine};
+    tests::SweepGame sweepGame;
     game::LevelBotRequest request;
     request.chapter = row.chapter;
     request.levelId = row.levelId;
@@ -42,9 +33,9 @@ Outcome PlayVariant(const tests::VariantRow& row)
     request.upgraded = true;
     request.maxSeconds = kLevelCutoff;
     std::string error;
-    const std::optional<game::LevelBotResult> result = run.Play(request, error);
+    const std::optional<game::LevelBotResult> result = sweepGame.run.Play(request, error);
     Outcome outcome;
-    outcome.tutorialTaps = run.Bot().GetCounts().tutorialTaps;
+    outcome.tutorialTaps = sweepGame.run.Bot().GetCounts().tutorialTaps;
     if (!result) {
         outcome.verdict = "error: " + error;
     } else {
@@ -54,37 +45,12 @@ Outcome PlayVariant(const tests::VariantRow& row)
     return outcome;
 }
 
-class QuietLog {
-public:
-    QuietLog()
-    {
-        engine::Log::SetStandardErrorEnabled(false);
-        engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    }
-    ~QuietLog()
-    {
-        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
-        engine::Log::SetStandardErrorEnabled(true);
-    }
-};
-
 TEST(TutorialSweep, TheBotPlaysEveryVariantThroughItsTutorialToTheResult)
 {
-    const QuietLog quiet;
+    const tests::QuietLog quiet;
     constexpr std::size_t kCount = std::size(tests::kVariants);
     std::vector<Outcome> outcomes(kCount);
-    std::atomic<std::size_t> next{0};
-    std::vector<std::thread> workers;
-    for (unsigned w = 0; w < kWorkers; ++w) {
-        workers.emplace_back([&] {
-            for (std::size_t i = next++; i < kCount; i = next++) {
-                outcomes[i] = PlayVariant(tests::kVariants[i]);
-            }
-        });
-    }
-    for (std::thread& worker : workers) {
-        worker.join();
-    }
+    tests::RunOnWorkers(kCount, kWorkers, [&](std::size_t i) { outcomes[i] = PlayVariant(tests::kVariants[i]); });
     std::ostringstream table;
     bool failed = false;
     for (std::size_t i = 0; i < kCount; ++i) {

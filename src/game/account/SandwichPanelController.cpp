@@ -1,9 +1,7 @@
 #include "game/account/SandwichPanelController.h"
 
 #include "game/account/SettingPanelController.h"
-#include "game/core/UIController.h"
 #include "game/data/DataController.h"
-#include "game/retention/AchivementController.h"
 #include "game/retention/DailyRewardController.h"
 #include "game/retention/RetentionMenuButtons.h"
 #include "platform/engine/Engine.h"
@@ -44,9 +42,8 @@ bool SandwichPanelController::IsDailyRewardUnlocked() const
 void SandwichPanelController::RefreshDots()
 {
     engine::Engine& engine = GetEngine();
-    AchivementController* achievements = AchivementController::Instance(engine);
-    SetShown(achievementNoti, achievements && achievements->CheckAchivementNotification());
-    SetShown(dailyRewardNoti, IsDailyRewardUnlocked() && DailyRewardController::CanClaimReward(engine));
+    SetShown(achievementNoti, RetentionMenuButtons::HasAchivementNews(engine));
+    SetShown(dailyRewardNoti, RetentionMenuButtons::HasDailyRewardNews(engine));
     DataController* store = DataController::Instance(engine);
     SetShown(settingNoti, store && store->CheckVersion());
     DisplaySanwichNotify();
@@ -56,10 +53,8 @@ void SandwichPanelController::DisplaySanwichNotify()
 {
     engine::Engine& engine = GetEngine();
     DataController* store = DataController::Instance(engine);
-    AchivementController* achievements = AchivementController::Instance(engine);
-    const bool news = (store && store->CheckVersion()) ||
-                      (achievements && achievements->CheckAchivementNotification()) ||
-                      (DailyRewardController::CanClaimReward(engine) && IsDailyRewardUnlocked());
+    const bool news = (store && store->CheckVersion()) || RetentionMenuButtons::HasAchivementNews(engine) ||
+                      RetentionMenuButtons::HasDailyRewardNews(engine);
     SetShown(sandwichNoti, news);
 }
 
@@ -128,20 +123,7 @@ void SandwichPanelController::OnClickDailyRewardBtn()
     if (!AcceptTap(kTapGuard)) {
         return;
     }
-    engine::Engine& engine = GetEngine();
-    // A second press while the calendar is up would stack a second one on the panel stack.
-    if (DailyRewardController* open = engine.FindObjectOfType<DailyRewardController>(); open && !open->IsClosing()) {
-        return;
-    }
-    engine::Object* popup = engine.Instantiate(dailyRewardTemplate, cameraCanvas.Get());
-    auto* calendar = popup ? popup->GetComponent<DailyRewardController>() : nullptr;
-    if (!calendar) {
-        LOG_WARNING << "The calendar template '" << dailyRewardTemplate << "' made no calendar";
-        return;
-    }
-    if (UIController* registry = UIController::Instance(engine)) {
-        registry->SetUIDailyReward(calendar);
-    }
+    RetentionMenuButtons::OpenDailyReward(GetEngine(), dailyRewardTemplate, cameraCanvas.Get());
 }
 
 void SandwichPanelController::OnClickSettingBtn()

@@ -3,6 +3,10 @@
 #include "game/core/IBaseView.h"
 #include "platform/engine/Component.h"
 
+namespace engine {
+class Animator;
+}  // namespace engine
+
 namespace game {
 
 // Base of every panel. A panel's OnHide closes it and takes its kind off the
@@ -13,6 +17,12 @@ public:
     void OnHide() override;
     void OnShow() override;
     void OnShow(engine::Object& parent) override;
+
+protected:
+    // The start of a panel's closing, once: false when `closing` is set already (the back key during the
+    // closing pops nothing more); else sets it, takes the panel off the panel stack and plays `animator`'s
+    // disappear state when there is one.
+    bool BeginClose(bool& closing, engine::Animator* animator);
 };
 
 }  // namespace game

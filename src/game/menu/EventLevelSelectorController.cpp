@@ -42,13 +42,6 @@ void Show(const engine::WeakRef<engine::Object>& object, bool shown)
     }
 }
 
-const engine::Sprite* SpriteAt(const std::vector<engine::Sprite>& sprites, int type)
-{
-    const int entry = type - 1;
-    return entry >= 0 && entry < static_cast<int>(sprites.size()) ? &sprites[static_cast<std::size_t>(entry)]
-                                                                   : nullptr;
-}
-
 double StoreNow(engine::Engine& engine)
 {
     const DataController* store = DataController::Instance(engine);
@@ -320,15 +313,8 @@ EventLevelBoxController* EventLevelSelectorController::Box() const
 
 void EventLevelSelectorController::HidePanel()
 {
-    if (m_hiding) {
+    if (!BeginClose(m_hiding, anim.Get())) {
         return;
-    }
-    m_hiding = true;
-    if (UIController* registry = UIController::Instance(GetEngine())) {
-        registry->PopUiOutStack();
-    }
-    if (engine::Animator* animator = anim.Get()) {
-        animator->Play(engine::PanelAnimations::kDisappear);
     }
     m_hideSequence = StartSequence(IEHide());
 }
@@ -352,33 +338,9 @@ void EventLevelSelectorController::OnSelectLevel(EventLevelBtnController& button
     }
     const LevelData& level = *catalogue->currentLevel;
     const int state = events->GetLevelState(level.chapter, level.id);
-    if (engine::Image* image = objectiveIcon.Get()) {
-        if (const engine::Sprite* sprite = SpriteAt(objectiveSprites, level.ObjectiveType(state))) {
-            image->sprite = *sprite;
-        }
-    }
-    if (engine::Text* text = objectiveText.Get()) {
-        text->text = std::to_string(level.Objective(state));
-    }
-    if (engine::Image* image = limitIcon.Get()) {
-        if (const engine::Sprite* sprite = SpriteAt(limitSprites, level.LimitType(state))) {
-            image->sprite = *sprite;
-        }
-    }
-    if (engine::Image* image = conditionIcon.Get()) {
-        const int condition = level.ConditionType(state);
-        image->GetObject().SetActive(condition > 0);
-        if (const engine::Sprite* sprite = SpriteAt(conditionSprites, condition)) {
-            image->sprite = *sprite;
-        }
-    }
-    if (EventLevelBtnController* previous = currentLevelBtn.Get()) {
-        if (previous != &button && onSelectLevelChange) {
-            onSelectLevelChange();
-        }
-        previous->OnLostFocus();
-    }
-    currentLevelBtn = &button;
+    level_list::ShowGoals(level, state, {objectiveIcon.Get(), objectiveSprites}, objectiveText.Get(),
+                          {limitIcon.Get(), limitSprites}, {conditionIcon.Get(), conditionSprites});
+    level_list::MoveFocus(currentLevelBtn, button, onSelectLevelChange);
     // A won event level is not played again in this cycle.
     Show(playBtn, state <= 0);
     if (engine::Object* play = playBtn.Get(); play && state <= 0) {
@@ -794,15 +756,8 @@ void EventRewardIntroController::OnClickClose()
 
 void EventRewardIntroController::Close(bool play)
 {
-    if (m_closing) {
+    if (!BeginClose(m_closing, anim.Get())) {
         return;
-    }
-    m_closing = true;
-    if (UIController* registry = UIController::Instance(GetEngine())) {
-        registry->PopUiOutStack();
-    }
-    if (engine::Animator* animator = anim.Get()) {
-        animator->Play(engine::PanelAnimations::kDisappear);
     }
     StartSequence(IEClose(play));
 }

@@ -273,18 +273,10 @@ void KeyPanelController::OnHide()
 
 void KeyPanelController::Close(bool selectFocusLevel)
 {
-    // Once: the back key during the closing pops nothing more.
-    if (m_closing) {
+    if (!BeginClose(m_closing, anim.Get())) {
         return;
     }
-    m_closing = true;
     engine::Engine& engine = GetEngine();
-    if (UIController* registry = UIController::Instance(engine)) {
-        registry->PopUiOutStack();
-    }
-    if (engine::Animator* animator = anim.Get()) {
-        animator->Play(engine::PanelAnimations::kDisappear);
-    }
     DataController* store = DataController::Instance(engine);
     LevelSelectorController* selector = levelSelector.Get();
     if (selectFocusLevel && store && selector) {

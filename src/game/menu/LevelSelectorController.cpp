@@ -129,6 +129,26 @@ bool StepScroll(engine::RectTransform* content, int target, float minSpeed, floa
     return std::abs(distance) - moved > kScrollStopDistance;
 }
 
+void ShowGoals(const LevelData& level, int state, DetailIcon objective, engine::Text* objectiveText,
+               DetailIcon limit, DetailIcon condition)
+{
+    const auto showType = [](const DetailIcon& icon, int type) {
+        if (const engine::Sprite* sprite = icon.image ? SpriteAt(icon.sprites, type) : nullptr) {
+            icon.image->sprite = *sprite;
+        }
+    };
+    showType(objective, level.ObjectiveType(state));
+    if (objectiveText) {
+        objectiveText->text = std::to_string(level.Objective(state));
+    }
+    showType(limit, level.LimitType(state));
+    const int conditionType = level.ConditionType(state);
+    if (condition.image) {
+        condition.image->GetObject().SetActive(conditionType > 0);
+    }
+    showType(condition, conditionType);
+}
+
 }  // namespace level_list
 
 void LevelSelectorController::Init(int chapter)
@@ -441,33 +461,9 @@ void LevelSelectorController::OnSelectLevel(LevelBtnController& button)
         const float width = state == 1 ? kStageMaskWidth : state == 2 ? 2.0f * kStageMaskWidth : 0.0f;
         mask->sizeDelta = {width, kStageMaskHeight};
     }
-    if (engine::Image* image = objectiveIcon.Get()) {
-        if (const engine::Sprite* sprite = SpriteAt(objectiveSprites, level.ObjectiveType(state))) {
-            image->sprite = *sprite;
-        }
-    }
-    if (engine::Text* text = objectiveText.Get()) {
-        text->text = std::to_string(level.Objective(state));
-    }
-    if (engine::Image* image = limitIcon.Get()) {
-        if (const engine::Sprite* sprite = SpriteAt(limitSprites, level.LimitType(state))) {
-            image->sprite = *sprite;
-        }
-    }
-    if (engine::Image* image = conditionIcon.Get()) {
-        const int condition = level.ConditionType(state);
-        image->GetObject().SetActive(condition > 0);
-        if (const engine::Sprite* sprite = SpriteAt(conditionSprites, condition)) {
-            image->sprite = *sprite;
-        }
-    }
-    if (LevelBtnController* previous = currentLevelBtn.Get()) {
-        if (previous != &button && onSelectLevelChange) {
-            onSelectLevelChange();
-        }
-        previous->OnLostFocus();
-    }
-    currentLevelBtn = &button;
+    level_list::ShowGoals(level, state, {objectiveIcon.Get(), objectiveSprites}, objectiveText.Get(),
+                          {limitIcon.Get(), limitSprites}, {conditionIcon.Get(), conditionSprites});
+    level_list::MoveFocus(currentLevelBtn, button, onSelectLevelChange);
     ShowDetailLevel(level.chapter, level.id);
     if (!isScrollDirty) {
         ScrollTo(button.index);

@@ -25,6 +25,7 @@ class KeyBoxBtnController;
 class LevelBtnContainer;
 class LevelBtnController;
 class SubLevelBtnController;
+struct LevelData;
 
 // The list of a restaurant's levels in rows of three, shared by the levels tab and the event list.
 namespace level_list {
@@ -53,6 +54,28 @@ int ScrollTarget(int level, int rowCount, const engine::RectTransform* content, 
 float MaxScroll(const engine::RectTransform* content, const engine::RectTransform* view);
 // One frame of the scroll towards `target`; false once it has arrived (or there is no content).
 bool StepScroll(engine::RectTransform* content, int target, float minSpeed, float deltaTime);
+
+// One icon of the level detail and the sprites it picks from by type (type 1 is the first sprite).
+struct DetailIcon {
+    engine::Image* image;
+    const std::vector<engine::Sprite>& sprites;
+};
+// Shows what stage `state` of `level` asks: the objective's type and amount, the limit's type and the
+// condition's type; the condition icon is hidden when the stage has none.
+void ShowGoals(const LevelData& level, int state, DetailIcon objective, engine::Text* objectiveText,
+               DetailIcon limit, DetailIcon condition);
+// Moves the focus to `button`: the one focused before loses it, and `onChange` runs when the level changes.
+template <typename Button>
+void MoveFocus(engine::WeakRef<Button>& current, Button& button, const std::function<void()>& onChange)
+{
+    if (Button* previous = current.Get()) {
+        if (previous != &button && onChange) {
+            onChange();
+        }
+        previous->OnLostFocus();
+    }
+    current = &button;
+}
 }  // namespace level_list
 
 // The levels tab of the restaurant detail panel: the restaurant's levels in rows of three up to the end

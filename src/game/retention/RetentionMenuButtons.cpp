@@ -43,12 +43,22 @@ bool RetentionMenuButtons::IsDailyRewardUnlocked(engine::Engine& engine)
     return store && store->GetLevelState(kDailyChapter, kDailyLevel) > 0;
 }
 
+bool RetentionMenuButtons::HasAchivementNews(engine::Engine& engine)
+{
+    AchivementController* achievements = AchivementController::Instance(engine);
+    return achievements && achievements->CheckAchivementNotification();
+}
+
+bool RetentionMenuButtons::HasDailyRewardNews(engine::Engine& engine)
+{
+    return IsDailyRewardUnlocked(engine) && DailyRewardController::CanClaimReward(engine);
+}
+
 void RetentionMenuButtons::RefreshDots()
 {
     engine::Engine& engine = GetEngine();
-    AchivementController* achievements = AchivementController::Instance(engine);
-    SetShown(achivementDot, achievements && achievements->CheckAchivementNotification());
-    SetShown(dailyDot, IsDailyRewardUnlocked() && DailyRewardController::CanClaimReward(engine));
+    SetShown(achivementDot, HasAchivementNews(engine));
+    SetShown(dailyDot, HasDailyRewardNews(engine));
 }
 
 void RetentionMenuButtons::OnHideAchivementNotification()
@@ -67,15 +77,20 @@ void RetentionMenuButtons::OnClickAchivementBtn()
 
 void RetentionMenuButtons::OnClickDailyRewardBtn()
 {
-    engine::Engine& engine = GetEngine();
+    OpenDailyReward(GetEngine(), dailyRewardTemplate, popupLayer.Get());
+}
+
+void RetentionMenuButtons::OpenDailyReward(engine::Engine& engine, const std::string& templateName,
+                                           engine::Object* parent)
+{
     // A second press while the calendar is up would stack a second one on the panel stack.
     if (DailyRewardController* open = engine.FindObjectOfType<DailyRewardController>(); open && !open->IsClosing()) {
         return;
     }
-    engine::Object* popup = engine.Instantiate(dailyRewardTemplate, popupLayer.Get());
+    engine::Object* popup = engine.Instantiate(templateName, parent);
     auto* calendar = popup ? popup->GetComponent<DailyRewardController>() : nullptr;
     if (!calendar) {
-        LOG_WARNING << "The calendar template '" << dailyRewardTemplate << "' made no calendar";
+        LOG_WARNING << "The calendar template '" << templateName << "' made no calendar";
         return;
     }
     if (UIController* registry = UIController::Instance(engine)) {

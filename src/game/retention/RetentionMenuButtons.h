@@ -42,6 +42,12 @@ public:
     bool IsDailyRewardUnlocked() const;
     // Shared with the settings menu's calendar entry, which shows on the same level.
     static bool IsDailyRewardUnlocked(engine::Engine& engine);
+    // What the dots show; shared with the settings menu's entries, which carry the same dots.
+    static bool HasAchivementNews(engine::Engine& engine);
+    static bool HasDailyRewardNews(engine::Engine& engine);
+    // Opens the calendar from `templateName` under `parent` unless one is open already; shared with the
+    // settings menu's calendar entry.
+    static void OpenDailyReward(engine::Engine& engine, const std::string& templateName, engine::Object* parent);
 
 protected:
     void Start() override;

@@ -1,6 +1,7 @@
 #include "game/scenes/DetailPanelTemplates.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "game/data/DataController.h"
@@ -13,6 +14,7 @@
 #include "game/scenes/GuideTemplates.h"
 #include "game/tutorials/MysteryBoxTutorialPanel.h"
 #include "game/scenes/BoosterTemplates.h"
+#include "game/scenes/LevelSlotParts.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/UiKit.h"
 #include "game/upgrades/DetailPanelController.h"
@@ -47,13 +49,9 @@ constexpr engine::Vec2 kListPosition{-255.0f, 0.0f};
 constexpr engine::Vec2 kListSize{640.0f, 460.0f};
 constexpr engine::Vec2 kDetailPosition{335.0f, 0.0f};
 constexpr engine::Vec2 kDetailSize{500.0f, 460.0f};
-constexpr engine::Vec2 kLevelButtonSize{170.0f, 170.0f};
-constexpr float kSlotSpacing = 200.0f;
 constexpr engine::Vec2 kTileSize{230.0f, 185.0f};
 
-constexpr engine::Color kPlayed = engine::Color::Hex(0x2A9D8F);
 constexpr engine::Color kCurrent = engine::Color::Hex(0xE9C46A);
-constexpr engine::Color kLocked = engine::Color::Hex(0x9A9A9A);
 constexpr engine::Color kFrame = engine::Color::Hex(0xE76F51);
 constexpr engine::Color kStarBack = engine::Color::Hex(0x1D6F65, 0.6f);
 constexpr engine::Color kUpgradeDot = engine::Color::Hex(0xE63946);
@@ -69,41 +67,11 @@ struct SkeletonLook {
     const char* glyph;
 };
 
-engine::Image* Emoji(engine::Object& parent, std::string name, engine::Vec2 position, engine::Vec2 size,
-                     const char* glyph)
-{
-    engine::Image* image = UiKit::MakeImage(parent, std::move(name), position, size, engine::Color::White());
-    image->sprite = engine::Sprite::Emoji(glyph);
-    image->raycastTarget = false;
-    return image;
-}
-
 void BuildLevelButton(engine::Object& row, int slot, LevelBtnContainer& container)
 {
-    engine::Object* root = UiKit::MakeElement(row, "LevelSlot_" + std::to_string(slot),
-                                              {kSlotSpacing * static_cast<float>(slot - 1), 0.0f}, kLevelButtonSize);
-    auto* hit = root->AddComponent<engine::Image>();
-    hit->color = engine::Color{0, 0, 0, 0};
-    auto* button = root->AddComponent<engine::Button>();
-    auto* level = root->AddComponent<LevelBtnController>();
-    button->onClick.AddListener(*level, [level] { level->OnSelectLevel(); });
-
-    engine::Image* frame = UiKit::MakeImage(*root, "FocusFrame", {}, kLevelButtonSize + engine::Vec2{14.0f, 14.0f},
-                                            engine::Color::White());
-    frame->sprite = engine::Sprite::Rounded(kFrame, UiKit::kCornerRadius);
-    frame->raycastTarget = false;
-    frame->GetObject().SetActive(false);
-    engine::Image* cake = UiKit::MakeImage(*root, "Cake", {}, kLevelButtonSize, engine::Color::White());
-    cake->raycastTarget = false;
-    level->cakeSprites = {engine::Sprite::Rounded(kPlayed, UiKit::kCornerRadius),
-                          engine::Sprite::Rounded(kCurrent, UiKit::kCornerRadius),
-                          engine::Sprite::Rounded(kLocked, UiKit::kCornerRadius)};
-    cake->sprite = level->cakeSprites[2];
+    auto* level = LevelSlotParts::Build<LevelBtnController>(row, "LevelSlot_", slot, 18.0f);
+    engine::Object* root = &level->GetObject();
     level->starBackgrounds = {engine::Sprite::Circle(kStarBack)};
-    engine::Text* number = UiKit::MakeLabel(*root, "Number", {0.0f, 18.0f}, {150.0f, 80.0f}, "", UiKit::kTitleFontSize,
-                                            UiKit::kTextLight);
-    number->bold = true;
-    number->raycastTarget = false;
     for (int star = 0; star < 3; ++star) {
         const engine::Vec2 at{-48.0f + 48.0f * static_cast<float>(star), -50.0f};
         engine::Image* back = UiKit::MakeImage(*root, "StarBack_" + std::to_string(star), at, {44.0f, 44.0f},
@@ -111,18 +79,15 @@ void BuildLevelButton(engine::Object& row, int slot, LevelBtnContainer& containe
         back->raycastTarget = false;
         back->GetObject().SetActive(false);
         level->starsBackground[static_cast<std::size_t>(star)] = back;
-        engine::Image* mark = Emoji(*root, "Star_" + std::to_string(star), at, {38.0f, 38.0f}, "⭐");
+        engine::Image* mark = UiKit::MakeEmoji(*root, "Star_" + std::to_string(star), at, {38.0f, 38.0f}, "⭐");
         mark->GetObject().SetActive(false);
         level->stars[static_cast<std::size_t>(star)] = &mark->GetObject();
     }
-    engine::Image* key = Emoji(*root, "Key", {62.0f, 62.0f}, {48.0f, 48.0f}, "🔑");
+    engine::Image* key = UiKit::MakeEmoji(*root, "Key", {62.0f, 62.0f}, {48.0f, 48.0f}, "🔑");
     key->GetObject().SetActive(false);
-    engine::Image* extra = Emoji(*root, "ExtraJob", {0.0f, -50.0f}, {48.0f, 48.0f}, "🏅");
+    engine::Image* extra = UiKit::MakeEmoji(*root, "ExtraJob", {0.0f, -50.0f}, {48.0f, 48.0f}, "🏅");
     extra->GetObject().SetActive(false);
-    level->cakeBackground = cake;
-    level->focusFrame = &frame->GetObject();
     level->key = &key->GetObject();
-    level->levelIndex = number;
     level->extraJobslevel = &extra->GetObject();
     container.levelBtns[static_cast<std::size_t>(slot)] = level;
 }
@@ -156,7 +121,7 @@ engine::SkeletonAnimation* AddSkeleton(engine::Object& object, engine::Image& im
 // The box in its row: a gift with a key on its corner and the count under it; the box is the button.
 void BuildKeyBox(engine::Object& root)
 {
-    root.AddComponent<engine::RectTransform>()->sizeDelta = kLevelButtonSize;
+    root.AddComponent<engine::RectTransform>()->sizeDelta = LevelSlotParts::kSize;
     auto* image = root.AddComponent<engine::Image>();
     image->sprite = engine::Sprite::Emoji("🎁");
     image->raycastTarget = true;
@@ -165,7 +130,7 @@ void BuildKeyBox(engine::Object& root)
     box->boxSkeleton = AddSkeleton(root, *image,
                                    {{KeyBoxBtnController::kOpenAnimation, 0.8f, "🎉"},
                                     {KeyBoxBtnController::kIdleAnimation, 1.0f, "🎁"}});
-    engine::Image* key = Emoji(root, "BoxKey", {55.0f, 55.0f}, {56.0f, 56.0f}, "🔑");
+    engine::Image* key = UiKit::MakeEmoji(root, "BoxKey", {55.0f, 55.0f}, {56.0f, 56.0f}, "🔑");
     box->keySkeleton = AddSkeleton(key->GetObject(), *key,
                                    {{KeyBoxBtnController::kKeyAnimation, 0.5f, "✨"},
                                     {KeyBoxBtnController::kIdleAnimation, 1.0f, "🔑"}});
@@ -209,7 +174,7 @@ void BuildKeyPanel(engine::Object& root)
     UiKit::MakeLabel(*panel.body, "KeyPanelTitle", {0.0f, 130.0f}, {520.0f, 60.0f},
                      UiKit::Localize(engine, "key_panel_title"), UiKit::kHeadingFontSize, UiKit::kTextDark)
         ->bold = true;
-    Emoji(*panel.body, "KeyPanelKey", {-70.0f, 35.0f}, {90.0f, 90.0f}, "🔑");
+    UiKit::MakeEmoji(*panel.body, "KeyPanelKey", {-70.0f, 35.0f}, {90.0f, 90.0f}, "🔑");
     engine::Text* count = UiKit::MakeLabel(*panel.body, "KeyPanelCount", {60.0f, 35.0f}, {200.0f, 80.0f}, "",
                                            UiKit::kTitleFontSize, UiKit::kTextDark);
     count->bold = true;
@@ -234,12 +199,12 @@ void BuildTile(engine::Object& root)
     frame->raycastTarget = false;
     frame->GetObject().SetActive(false);
     UiKit::MakeLabel(root, "Name", {-12.0f, 58.0f}, {180.0f, 60.0f}, "", UiKit::kSmallFontSize, UiKit::kTextDark);
-    Emoji(root, "Picture", {-70.0f, 0.0f}, {64.0f, 64.0f}, "🔧");
+    UiKit::MakeEmoji(root, "Picture", {-70.0f, 0.0f}, {64.0f, 64.0f}, "🔧");
     UiKit::MakeLabel(root, "Pips", {30.0f, 0.0f}, {150.0f, 50.0f}, "", UiKit::kHeadingFontSize, UiKit::kTextDark);
     UiKit::MakeLabel(root, "Price", {0.0f, -55.0f}, {220.0f, 50.0f}, "", UiKit::kBodyFontSize, UiKit::kTextDark)
         ->bold = true;
-    Emoji(root, "MysteryBox", {0.0f, -20.0f}, {100.0f, 100.0f}, "🎁");
-    Emoji(root, "UpgradeArrow", {95.0f, 72.0f}, {40.0f, 40.0f}, "⬆️")->GetObject().SetActive(false);
+    UiKit::MakeEmoji(root, "MysteryBox", {0.0f, -20.0f}, {100.0f, 100.0f}, "🎁");
+    UiKit::MakeEmoji(root, "UpgradeArrow", {95.0f, 72.0f}, {40.0f, 40.0f}, "⬆️")->GetObject().SetActive(false);
     engine::Image* claim = UiKit::MakeImage(root, "ClaimDot", {95.0f, 72.0f}, {28.0f, 28.0f}, engine::Color::White());
     claim->sprite = engine::Sprite::Circle(kClaimDot);
     claim->raycastTarget = false;
@@ -260,7 +225,7 @@ void BuildUpgradeDetail(engine::Object& root, Tab& tab)
                                           UiKit::kHeadingFontSize, UiKit::kTextDark);
     name->bold = true;
     tab.detailName = name;
-    tab.detailPicture = Emoji(detail, "DetailPicture", {0.0f, 110.0f}, {100.0f, 100.0f}, "🔧");
+    tab.detailPicture = UiKit::MakeEmoji(detail, "DetailPicture", {0.0f, 110.0f}, {100.0f, 100.0f}, "🔧");
     tab.detailFigures =
         UiKit::MakeLabel(detail, "DetailFigures", {0.0f, 35.0f}, {420.0f, 44.0f}, "", UiKit::kBodyFontSize);
     tab.rewardExp = UiKit::MakeLabel(detail, "RewardExp", {0.0f, -8.0f}, {400.0f, 40.0f}, "", UiKit::kBodyFontSize);
@@ -421,8 +386,8 @@ void BuildLevelsTab(engine::Object& area, DetailPanelController& panel)
         engine::Image* starBack = UiKit::MakeImage(*markObject, "StageStarBack", {0.0f, 8.0f}, {56.0f, 56.0f},
                                                    engine::Color::White());
         starBack->raycastTarget = false;
-        engine::Image* star = Emoji(*markObject, "StageStar", {0.0f, 8.0f}, {48.0f, 48.0f}, "⭐");
-        engine::Image* key = Emoji(*markObject, "StageKey", {36.0f, -30.0f}, {36.0f, 36.0f}, "🔑");
+        engine::Image* star = UiKit::MakeEmoji(*markObject, "StageStar", {0.0f, 8.0f}, {48.0f, 48.0f}, "⭐");
+        engine::Image* key = UiKit::MakeEmoji(*markObject, "StageKey", {36.0f, -30.0f}, {36.0f, 36.0f}, "🔑");
         UiKit::MakeLabel(*markObject, "StageNumber", {-34.0f, -30.0f}, {40.0f, 36.0f}, std::to_string(stage + 1),
                          UiKit::kSmallFontSize, UiKit::kTextDark)
             ->raycastTarget = false;
@@ -527,6 +492,23 @@ void WinFirstLevels(DataController& store)
     }
 }
 
+struct PreviewMenu {
+    DataController& store;
+    DetailPanelController& panel;
+};
+
+// The menu's store, with restaurant 1's first levels won, and its detail panel; none when either is missing.
+std::optional<PreviewMenu> FirstLevelsWon(engine::Engine& engine)
+{
+    DataController* store = DataController::Instance(engine);
+    auto* panel = engine.FindObjectOfType<DetailPanelController>(true);
+    if (!store || !panel) {
+        return std::nullopt;
+    }
+    WinFirstLevels(*store);
+    return PreviewMenu{*store, *panel};
+}
+
 // Prepares the preview's progress and opens the levels tab.
 class LevelsTabPreview : public engine::Component {
 public:
@@ -539,20 +521,17 @@ private:
     engine::Sequence Open()
     {
         co_await engine::WaitRealSeconds(kPreviewOpenDelay);
-        engine::Engine& engine = GetEngine();
-        DataController* store = DataController::Instance(engine);
-        auto* panel = engine.FindObjectOfType<DetailPanelController>(true);
-        if (!store || !panel) {
+        const std::optional<PreviewMenu> menu = FirstLevelsWon(GetEngine());
+        if (!menu) {
             co_return;
         }
-        WinFirstLevels(*store);
         for (int booster : kBoosters) {
-            if (store->GetItemQuantity(booster) < 1) {
-                store->AddItem(booster, 2);
+            if (menu->store.GetItemQuantity(booster) < 1) {
+                menu->store.AddItem(booster, 2);
             }
         }
-        store->currentChapter = 1;
-        panel->OpenDetailPanel(DetailPanelController::kLevelsTab);
+        menu->store.currentChapter = 1;
+        menu->panel.OpenDetailPanel(DetailPanelController::kLevelsTab);
     }
 };
 
@@ -572,12 +551,12 @@ private:
     {
         co_await engine::WaitRealSeconds(kPreviewOpenDelay);
         engine::Engine& engine = GetEngine();
-        DataController* store = DataController::Instance(engine);
-        auto* panel = engine.FindObjectOfType<DetailPanelController>(true);
-        if (!store || !panel) {
+        const std::optional<PreviewMenu> menu = FirstLevelsWon(engine);
+        if (!menu) {
             co_return;
         }
-        WinFirstLevels(*store);
+        DataController* store = &menu->store;
+        DetailPanelController* panel = &menu->panel;
         store->SetGold(std::max(store->Gold(), kGold));
         store->currentChapter = 1;
         panel->OpenDetailPanel(DetailPanelController::kMachineTab);

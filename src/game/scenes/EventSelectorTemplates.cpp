@@ -8,6 +8,7 @@
 #include "game/menu/ItemBtnController.h"
 #include "game/scenes/BoosterTemplates.h"
 #include "game/scenes/DetailPanelTemplates.h"
+#include "game/scenes/LevelSlotParts.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/UiKit.h"
 #include "platform/engine/Engine.h"
@@ -32,8 +33,6 @@ constexpr engine::Vec2 kPanelOffset{0.0f, -45.0f};
 constexpr engine::Vec2 kListPosition{-255.0f, -40.0f};
 constexpr engine::Vec2 kListSize{640.0f, 460.0f};
 constexpr engine::Vec2 kDetailPosition{335.0f, -40.0f};
-constexpr engine::Vec2 kLevelButtonSize{170.0f, 170.0f};
-constexpr float kSlotSpacing = 200.0f;
 // One line each, in the row over the restaurant map, left of the zone's title band.
 constexpr engine::Vec2 kEventButtonSize{250.0f, 60.0f};
 constexpr std::array<float, 2> kEventButtonX = {-305.0f, -35.0f};
@@ -42,54 +41,17 @@ constexpr engine::Vec2 kIntroSize{760.0f, 470.0f};
 constexpr engine::Vec2 kCardSize{190.0f, 170.0f};
 constexpr std::array<float, 6> kCardX = {0.0f, -115.0f, 115.0f, -220.0f, 0.0f, 220.0f};
 
-constexpr engine::Color kPlayed = engine::Color::Hex(0x2A9D8F);
-constexpr engine::Color kCurrent = engine::Color::Hex(0xE9C46A);
-constexpr engine::Color kLocked = engine::Color::Hex(0x9A9A9A);
-constexpr engine::Color kFrame = engine::Color::Hex(0xE76F51);
 constexpr engine::Color kListFill = engine::Color::Hex(0x9B5DE5, 0.2f);
 constexpr engine::Color kCardFill = engine::Color::Hex(0xFFFFFF, 0.8f);
 constexpr engine::Color kEventFill = engine::Color::Hex(0x9B5DE5);
 constexpr engine::Color kEventOutline = engine::Color::Hex(0x6A3FA0);
 
-engine::Image* Emoji(engine::Object& parent, std::string name, engine::Vec2 position, engine::Vec2 size,
-                     const char* glyph)
-{
-    engine::Image* image = UiKit::MakeImage(parent, std::move(name), position, size, engine::Color::White());
-    image->sprite = engine::Sprite::Emoji(glyph);
-    image->raycastTarget = false;
-    return image;
-}
-
 void BuildLevelButton(engine::Object& row, int slot, EventLevelBtnContainer& container)
 {
-    engine::Object* root = UiKit::MakeElement(row, "EventLevelSlot_" + std::to_string(slot),
-                                              {kSlotSpacing * static_cast<float>(slot - 1), 0.0f}, kLevelButtonSize);
-    auto* hit = root->AddComponent<engine::Image>();
-    hit->color = engine::Color{0, 0, 0, 0};
-    auto* button = root->AddComponent<engine::Button>();
-    auto* level = root->AddComponent<EventLevelBtnController>();
-    button->onClick.AddListener(*level, [level] { level->OnSelectLevel(); });
-    engine::Image* frame = UiKit::MakeImage(*root, "FocusFrame", {}, kLevelButtonSize + engine::Vec2{14.0f, 14.0f},
-                                            engine::Color::White());
-    frame->sprite = engine::Sprite::Rounded(kFrame, UiKit::kCornerRadius);
-    frame->raycastTarget = false;
-    frame->GetObject().SetActive(false);
-    engine::Image* cake = UiKit::MakeImage(*root, "Cake", {}, kLevelButtonSize, engine::Color::White());
-    cake->raycastTarget = false;
-    level->cakeSprites = {engine::Sprite::Rounded(kPlayed, UiKit::kCornerRadius),
-                          engine::Sprite::Rounded(kCurrent, UiKit::kCornerRadius),
-                          engine::Sprite::Rounded(kLocked, UiKit::kCornerRadius)};
-    cake->sprite = level->cakeSprites[2];
-    engine::Text* number = UiKit::MakeLabel(*root, "Number", {0.0f, 10.0f}, {150.0f, 80.0f}, "", UiKit::kTitleFontSize,
-                                            UiKit::kTextLight);
-    number->bold = true;
-    number->raycastTarget = false;
-    engine::Image* key = Emoji(*root, "Key", {0.0f, -52.0f}, {48.0f, 48.0f}, "🔑");
+    auto* level = LevelSlotParts::Build<EventLevelBtnController>(row, "EventLevelSlot_", slot, 10.0f);
+    engine::Image* key = UiKit::MakeEmoji(level->GetObject(), "Key", {0.0f, -52.0f}, {48.0f, 48.0f}, "🔑");
     key->GetObject().SetActive(false);
-    level->cakeBackground = cake;
-    level->focusFrame = &frame->GetObject();
     level->key = &key->GetObject();
-    level->levelIndex = number;
     container.levelBtns[static_cast<std::size_t>(slot)] = level;
 }
 
@@ -107,7 +69,7 @@ void BuildRow(engine::Object& root, int chapter)
 
 void BuildBox(engine::Object& root, int chapter)
 {
-    root.AddComponent<engine::RectTransform>()->sizeDelta = kLevelButtonSize;
+    root.AddComponent<engine::RectTransform>()->sizeDelta = LevelSlotParts::kSize;
     auto* image = root.AddComponent<engine::Image>();
     image->sprite = engine::Sprite::Emoji("🎁");
     image->raycastTarget = true;
@@ -147,7 +109,7 @@ void BuildIntro(engine::Object& root, int chapter)
                                                kCardSize, engine::Color::White());
         card->sprite = engine::Sprite::Rounded(kCardFill, UiKit::kCornerRadius * 0.5f);
         card->raycastTarget = false;
-        Emoji(card->GetObject(), "CardIcon", {0.0f, 22.0f}, {90.0f, 90.0f}, "🎁");
+        UiKit::MakeEmoji(card->GetObject(), "CardIcon", {0.0f, 22.0f}, {90.0f, 90.0f}, "🎁");
         UiKit::MakeLabel(card->GetObject(), "CardText", {0.0f, -55.0f}, {180.0f, 44.0f}, "", UiKit::kBodyFontSize,
                          UiKit::kTextDark)
             ->bold = true;
@@ -203,13 +165,13 @@ EventLevelSelectorController* BuildPanel(engine::Object& canvas, engine::Object&
     selector->objectiveSprites = {engine::Sprite::Emoji("🪙"), engine::Sprite::Emoji("❤️"), engine::Sprite::Emoji("🍽️")};
     selector->limitSprites = {engine::Sprite::Emoji("⏱️"), engine::Sprite::Emoji("🧑")};
     selector->conditionSprites = {engine::Sprite::Emoji("🔥"), engine::Sprite::Emoji("🗑️"), engine::Sprite::Emoji("🚶")};
-    selector->objectiveIcon = Emoji(*detail, "EventObjectiveIcon", {-150.0f, 150.0f}, {80.0f, 80.0f}, "🪙");
+    selector->objectiveIcon = UiKit::MakeEmoji(*detail, "EventObjectiveIcon", {-150.0f, 150.0f}, {80.0f, 80.0f}, "🪙");
     engine::Text* amount = UiKit::MakeLabel(*detail, "EventObjectiveText", {-150.0f, 88.0f}, {150.0f, 40.0f}, "",
                                             UiKit::kBodyFontSize, UiKit::kTextDark);
     amount->bold = true;
     selector->objectiveText = amount;
-    selector->limitIcon = Emoji(*detail, "EventLimitIcon", {0.0f, 150.0f}, {80.0f, 80.0f}, "⏱️");
-    selector->conditionIcon = Emoji(*detail, "EventConditionIcon", {150.0f, 150.0f}, {80.0f, 80.0f}, "🔥");
+    selector->limitIcon = UiKit::MakeEmoji(*detail, "EventLimitIcon", {0.0f, 150.0f}, {80.0f, 80.0f}, "⏱️");
+    selector->conditionIcon = UiKit::MakeEmoji(*detail, "EventConditionIcon", {150.0f, 150.0f}, {80.0f, 80.0f}, "🔥");
     engine::Object* boosters = UiKit::MakeElement(*detail, "EventBoosterArea", {0.0f, 0.0f}, {480.0f, 120.0f});
     if (engine::Object* row = SpawnBoosterToggles(engine, *boosters)) {
         row->SetLocalScale({0.85f, 0.85f, 1.0f});

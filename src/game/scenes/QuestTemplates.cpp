@@ -21,6 +21,7 @@
 #include "game/retention/QuestPanelController.h"
 #include "game/retention/QuestPreviewSetup.h"
 #include "game/retention/UpgradeQuest.h"
+#include "game/scenes/DialogParts.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/UiKit.h"
 #include "platform/engine/Engine.h"
@@ -41,6 +42,9 @@ namespace {
 using engine::Color;
 using engine::Sprite;
 using engine::Vec2;
+using dialog_parts::MakeCloseButton;
+using dialog_parts::MakeLeftLabel;
+using dialog_parts::MakeTitledPanel;
 using Type = PanlarkMessageType;
 
 constexpr const char* kScrollGlyph = "\xF0\x9F\x93\x9C";
@@ -81,7 +85,6 @@ constexpr float kNoteBarWidth = 460.0f;
 // --- Panel ---
 constexpr Vec2 kBoxSize{1000.0f, 640.0f};
 constexpr Vec2 kClosePosition{455.0f, 275.0f};
-constexpr Vec2 kCloseSize{70.0f, 70.0f};
 constexpr Vec2 kTitlePosition{0.0f, 270.0f};
 constexpr Vec2 kTitleSize{600.0f, 60.0f};
 constexpr Vec2 kEndsPosition{-105.0f, 212.0f};
@@ -162,15 +165,6 @@ engine::RectTransform* MakeBar(engine::Object& parent, std::string name, Vec2 po
     return rect;
 }
 
-engine::Text* MakeLeftLabel(engine::Object& parent, std::string name, Vec2 position, Vec2 size, int fontSize,
-                            bool bold = false)
-{
-    engine::Text* label = UiKit::MakeLabel(parent, std::move(name), position, size, "", fontSize, UiKit::kTextDark);
-    label->alignment = engine::Text::Align::Left;
-    label->bold = bold;
-    return label;
-}
-
 engine::Button* MakeSmallButton(engine::Object& parent, std::string name, Vec2 position, std::string label,
                                 Color fill = UiKit::kButtonFill)
 {
@@ -180,14 +174,6 @@ engine::Button* MakeSmallButton(engine::Object& parent, std::string name, Vec2 p
         text->wrap = false;
     }
     return button;
-}
-
-engine::Image* MakeGlyph(engine::Object& parent, std::string name, Vec2 position, Vec2 size, const char* glyph)
-{
-    engine::Image* image = UiKit::MakeImage(parent, std::move(name), position, size, Color::White());
-    image->sprite = Sprite::Emoji(glyph);
-    image->raycastTarget = false;
-    return image;
 }
 
 void BuildRow(engine::Object& body, QuestPanelController& panel, int index)
@@ -209,7 +195,7 @@ void BuildRow(engine::Object& body, QuestPanelController& panel, int index)
     row->progressBar = MakeBar(box, "Progress", {-240.0f, -36.0f}, {kRowBarWidth, 26.0f});
     row->progressText = UiKit::MakeLabel(box, "ProgressText", {-240.0f, -36.0f}, {kRowBarWidth, 26.0f}, "", 20,
                                          UiKit::kTextDark);
-    MakeGlyph(box, "RewardIcon", {105.0f, 0.0f}, {44.0f, 44.0f}, kCoinGlyph);
+    UiKit::MakeEmoji(box, "RewardIcon", {105.0f, 0.0f}, {44.0f, 44.0f}, kCoinGlyph);
     row->rewardText = MakeLeftLabel(box, "Reward", {185.0f, 0.0f}, {110.0f, 44.0f}, UiKit::kBodyFontSize, true);
     engine::Button* claim = MakeSmallButton(box, std::string(QuestTemplates::kRowClaim) + suffix, {kRowButtonX, 0.0f},
                                             UiKit::Localize(engine, "quest_claim"));
@@ -227,7 +213,7 @@ void BuildRow(engine::Object& body, QuestPanelController& panel, int index)
             UiKit::Localize(engine, "quest_refresh"));
     ruby->onClick.AddListener(*row, [row] { row->OnClickRubyRefresh(); });
     row->rubyRefreshBtn = &ruby->GetObject();
-    row->tickIcon = &MakeGlyph(box, "Tick", {kRowButtonX, 0.0f}, {60.0f, 60.0f}, kTickGlyph)->GetObject();
+    row->tickIcon = &UiKit::MakeEmoji(box, "Tick", {kRowButtonX, 0.0f}, {60.0f, 60.0f}, kTickGlyph)->GetObject();
     panel.rows.emplace_back(row);
 }
 
@@ -236,12 +222,9 @@ void BuildQuestPanel(engine::Object& root)
     engine::Engine& engine = root.GetEngine();
     root.AddComponent<engine::RectTransform>()->Stretch();
     auto* panel = root.AddComponent<QuestPanelController>();
-    const UiKit::Panel box = UiKit::MakePanel(root, "QuestDialog", kBoxSize);
-    UiKit::MakeLabel(*box.body, "Title", kTitlePosition, kTitleSize, UiKit::Localize(engine, "daily_quest_tittle"),
-                     UiKit::kHeadingFontSize, UiKit::kTextDark)
-        ->bold = true;
-    UiKit::MakeButton(*box.body, std::string(QuestTemplates::kQuestClose), kClosePosition, kCloseSize, "X",
-                      UiKit::kAlertButtonFill, UiKit::kAlertButtonOutline)
+    const UiKit::Panel box =
+        MakeTitledPanel(root, "QuestDialog", kBoxSize, kTitlePosition, kTitleSize, "daily_quest_tittle");
+    MakeCloseButton(*box.body, QuestTemplates::kQuestClose, kClosePosition)
         ->onClick.AddListener(*panel, [panel] { panel->OnClickClose(); });
     engine::Text* ends = UiKit::MakeLabel(*box.body, "MissionEnds", kEndsPosition, kLineSize, "", 26, UiKit::kTextDark);
     ends->alignment = engine::Text::Align::Right;
@@ -254,7 +237,7 @@ void BuildQuestPanel(engine::Object& root)
     panel->progressMask = MakeBar(*box.body, "ClaimedBar", kClaimedBarPosition, {kClaimedBarWidth, 34.0f});
     panel->questProgressText = UiKit::MakeLabel(*box.body, "ClaimedText", kClaimedBarPosition,
                                                 {kClaimedBarWidth, 34.0f}, "", 22, UiKit::kTextDark);
-    engine::Image* gift = MakeGlyph(*box.body, "GiftBox", kGiftBoxPosition, kGiftBoxSize, kGiftGlyph);
+    engine::Image* gift = UiKit::MakeEmoji(*box.body, "GiftBox", kGiftBoxPosition, kGiftBoxSize, kGiftGlyph);
     auto* skeleton = gift->GetObject().AddComponent<engine::SkeletonAnimation>();
     skeleton->skeletonData.animations = {{std::string(QuestPanelController::kIdleAnimation), kGiftBoxAnimationTime},
                                          {std::string(QuestPanelController::kOpenAnimation), kGiftBoxAnimationTime}};
@@ -266,7 +249,7 @@ void BuildQuestPanel(engine::Object& root)
                                            kGiftActionPosition, UiKit::Localize(engine, "quest_open_gift"));
     open->onClick.AddListener(*panel, [panel] { panel->OnClickClaim(); });
     panel->claimBtn = &open->GetObject();
-    panel->tick = &MakeGlyph(*box.body, "GiftTick", kGiftActionPosition, {60.0f, 60.0f}, kTickGlyph)->GetObject();
+    panel->tick = &UiKit::MakeEmoji(*box.body, "GiftTick", kGiftActionPosition, {60.0f, 60.0f}, kTickGlyph)->GetObject();
     engine::Text* guide = UiKit::MakeLabel(*box.body, "GiftGuide", kGiftActionPosition, {260.0f, 70.0f},
                                            UiKit::Localize(engine, "quest_gift_guide"), 20, UiKit::kTextDark);
     panel->guideText = &guide->GetObject();
@@ -299,7 +282,7 @@ void BuildFloatUpNote(engine::Object& canvas, QuestMenuController& menu)
     note->originProgressWidth = kNoteBarWidth;
     note->progressText = UiKit::MakeLabel(body, "ProgressText", {-40.0f, -38.0f}, {kNoteBarWidth, 28.0f}, "", 20,
                                           UiKit::kTextDark);
-    note->tickImage = &MakeGlyph(body, "Tick", {250.0f, 0.0f}, {64.0f, 64.0f}, kTickGlyph)->GetObject();
+    note->tickImage = &UiKit::MakeEmoji(body, "Tick", {250.0f, 0.0f}, {64.0f, 64.0f}, kTickGlyph)->GetObject();
     body.SetActive(false);
     menu.floatUpNotification = note;
 }
@@ -376,7 +359,7 @@ void QuestTemplates::PlaceMenuButton(engine::Object& canvas, engine::Object& ove
     newDot->raycastTarget = false;
     newDot->GetObject().SetActive(false);
     menu->newQuestNoti = &newDot->GetObject();
-    engine::Image* lock = MakeGlyph(button->GetObject(), std::string(kLock), kLockPosition, kLockSize, kLockGlyph);
+    engine::Image* lock = UiKit::MakeEmoji(button->GetObject(), std::string(kLock), kLockPosition, kLockSize, kLockGlyph);
     lock->GetObject().SetActive(false);
     menu->lockLevel = &lock->GetObject();
     menu->questPanelTemplate = std::string(kQuestPanel);

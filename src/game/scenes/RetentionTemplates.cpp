@@ -18,6 +18,7 @@
 #include "game/data/DataController.h"
 #include "game/data/LevelDataController.h"
 #include "game/monetisation/AdsController.h"
+#include "game/scenes/DialogParts.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/UiKit.h"
 #include "platform/engine/Engine.h"
@@ -38,6 +39,9 @@ namespace {
 using engine::Color;
 using engine::Sprite;
 using engine::Vec2;
+using dialog_parts::MakeCloseButton;
+using dialog_parts::MakeLeftLabel;
+using dialog_parts::MakeTitledPanel;
 
 constexpr const char* kRubyGlyph = "\xF0\x9F\x92\x8E";
 constexpr const char* kCoinGlyph = "\xF0\x9F\xAA\x99";
@@ -67,7 +71,6 @@ constexpr Vec2 kDotPosition{85.0f, 38.0f};
 constexpr Vec2 kAchivementBoxSize{1040.0f, 640.0f};
 constexpr Vec2 kTitlePosition{0.0f, 275.0f};
 constexpr Vec2 kTitleSize{700.0f, 70.0f};
-constexpr Vec2 kCloseSize{70.0f, 70.0f};
 constexpr Vec2 kClosePosition{470.0f, 270.0f};
 constexpr Vec2 kListPosition{0.0f, -35.0f};
 constexpr Vec2 kListSize{980.0f, 530.0f};
@@ -125,32 +128,6 @@ engine::Image* MakeDot(engine::Object& parent)
     return dot;
 }
 
-engine::Button* MakeCloseButton(engine::Object& parent, std::string_view name, Vec2 position)
-{
-    return UiKit::MakeButton(parent, std::string(name), position, kCloseSize, "X", UiKit::kAlertButtonFill,
-                             UiKit::kAlertButtonOutline);
-}
-
-// A dialog with its bold heading.
-UiKit::Panel MakeTitledPanel(engine::Object& root, std::string name, Vec2 size, Vec2 titlePosition,
-                             std::string_view titleKey)
-{
-    const UiKit::Panel box = UiKit::MakePanel(root, std::move(name), size);
-    UiKit::MakeLabel(*box.body, "Title", titlePosition, kTitleSize, UiKit::Localize(root.GetEngine(), titleKey),
-                     UiKit::kHeadingFontSize, UiKit::kTextDark)
-        ->bold = true;
-    return box;
-}
-
-engine::Text* MakeLeftLabel(engine::Object& parent, std::string name, Vec2 position, Vec2 size, int fontSize,
-                            bool bold = false)
-{
-    engine::Text* label = UiKit::MakeLabel(parent, std::move(name), position, size, "", fontSize, UiKit::kTextDark);
-    label->alignment = engine::Text::Align::Left;
-    label->bold = bold;
-    return label;
-}
-
 // A list that scrolls up and down: its content is anchored to the top and grows downwards.
 engine::RectTransform* MakeVerticalList(engine::Object& parent, std::string name, Vec2 position, Vec2 size)
 {
@@ -175,7 +152,7 @@ void BuildAchivementPanel(engine::Object& root)
     root.AddComponent<engine::RectTransform>()->Stretch();
     auto* panel = root.AddComponent<AchivementPanel>();
     const UiKit::Panel box =
-        MakeTitledPanel(root, "AchivementDialog", kAchivementBoxSize, kTitlePosition, "achi_title");
+        MakeTitledPanel(root, "AchivementDialog", kAchivementBoxSize, kTitlePosition, kTitleSize, "achi_title");
     MakeCloseButton(*box.body, RetentionTemplates::kAchivementClose, kClosePosition)
         ->onClick.AddListener(*panel, [panel] { panel->OnHide(); });
     panel->Conten = MakeVerticalList(*box.body, "AchivementList", kListPosition, kListSize);
@@ -245,7 +222,7 @@ void BuildDailyRewardPanel(engine::Object& root)
     root.AddComponent<engine::RectTransform>()->Stretch();
     auto* calendar = root.AddComponent<DailyRewardController>();
     const UiKit::Panel box =
-        MakeTitledPanel(root, "DailyRewardDialog", kCalendarBoxSize, kTitlePosition, "daily_reward_title");
+        MakeTitledPanel(root, "DailyRewardDialog", kCalendarBoxSize, kTitlePosition, kTitleSize, "daily_reward_title");
     MakeCloseButton(*box.body, RetentionTemplates::kDailyRewardClose, kCalendarClosePosition)
         ->onClick.AddListener(*calendar, [calendar] { calendar->OnClickClose(); });
     for (std::size_t day = 0; day < kTileAnchors.size(); ++day) {
@@ -329,7 +306,8 @@ void BuildFreeGiftPanel(engine::Object& root)
 {
     root.AddComponent<engine::RectTransform>()->Stretch();
     auto* panel = root.AddComponent<FreeGiftPanelController>();
-    const UiKit::Panel box = MakeTitledPanel(root, "FreeGiftDialog", kGiftBoxSize, {0.0f, 260.0f}, "free_gift_title");
+    const UiKit::Panel box =
+        MakeTitledPanel(root, "FreeGiftDialog", kGiftBoxSize, {0.0f, 260.0f}, kTitleSize, "free_gift_title");
     MakeCloseButton(*box.body, RetentionTemplates::kFreeGiftClose, kGiftClosePosition)
         ->onClick.AddListener(*panel, [panel] { panel->OnClickClose(); });
     // The player's rubies and gold, with the way to the shop.

@@ -144,6 +144,15 @@ engine::Text* UiKit::ButtonLabel(const engine::Button& button)
     return label ? label->GetComponent<engine::Text>() : nullptr;
 }
 
+engine::Image* UiKit::MakeEmoji(engine::Object& parent, std::string name, engine::Vec2 position, engine::Vec2 size,
+                               const char* glyph)
+{
+    engine::Image* image = MakeImage(parent, std::move(name), position, size, engine::Color::White());
+    image->sprite = engine::Sprite::Emoji(glyph);
+    image->raycastTarget = false;
+    return image;
+}
+
 std::string UiKit::Localize(engine::Engine& engine, std::string_view key)
 {
     if (auto* localization = engine.Service<services::Localization>()) {

@@ -82,6 +82,9 @@ public:
                                    std::string text, int fontSize = kBodyFontSize, engine::Color color = kTextDark);
     // The label of a button made by MakeButton, or null.
     static engine::Text* ButtonLabel(const engine::Button& button);
+    // An emoji picture that takes no taps.
+    static engine::Image* MakeEmoji(engine::Object& parent, std::string name, engine::Vec2 position, engine::Vec2 size,
+                                    const char* glyph);
 
     // The player's text for `key` in the current language; the key itself when
     // the engine has no localisation (a missing text stays visible).

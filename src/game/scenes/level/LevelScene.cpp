@@ -130,24 +130,10 @@ void AddStandAloneServices(engine::Scene& scene, int restaurantId, int levelId)
     }
 }
 
-template <typename T>
-T* FindInScene(engine::Scene& scene)
-{
-    for (const auto& root : scene.RootObjects()) {
-        if (T* found = root->GetComponent<T>()) {
-            return found;
-        }
-        if (T* found = root->GetComponentInChildren<T>(true)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 template <typename T, typename Field>
 void Wire(engine::Scene& scene, Field& field, std::string_view what)
 {
-    if (T* found = FindInScene<T>(scene)) {
+    if (T* found = LevelScene::FindInScene<T>(scene)) {
         field = found;
     } else {
         LOG_INFO << "Level scene " << scene.Name() << " has no " << what << " yet; the flow goes without it";
@@ -268,7 +254,7 @@ void LevelScene::Build(engine::Scene& scene, int restaurantId, int standAloneLev
 void LevelScene::WireGameController(LevelSceneContext& context)
 {
     engine::Scene& scene = context.scene;
-    GameController* flow = FindInScene<GameController>(scene);
+    GameController* flow = LevelScene::FindInScene<GameController>(scene);
     if (!flow) {
         LOG_ERROR << "Level scene " << scene.Name() << " has no level flow; nothing is wired";
         return;

@@ -4,9 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Scene.h"
+
 namespace engine {
 class Engine;
-class Scene;
 }  // namespace engine
 
 namespace game {
@@ -32,6 +33,23 @@ public:
     // Sets the flow's scene references from the components the parts built; missing ones are
     // logged and left empty.
     static void WireGameController(LevelSceneContext& context);
+    // The first component T on a root object of `scene` or under one (inactive ones too), or null.
+    template <typename T>
+    static T* FindInScene(engine::Scene& scene);
 };
+
+template <typename T>
+T* LevelScene::FindInScene(engine::Scene& scene)
+{
+    for (const auto& root : scene.RootObjects()) {
+        if (T* found = root->GetComponent<T>()) {
+            return found;
+        }
+        if (T* found = root->GetComponentInChildren<T>(true)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
 
 }  // namespace game

@@ -53,10 +53,7 @@ TutorialOverlay FirstPlayOverlay()
         {"JamTut", "tut_first_play_jam", "JamTopping"},
         {"SandwichJamTut", "tut_first_play_serve", "Plate1"},
     };
-    TutorialCustomerData customer;
-    customer.seat = "Seat1";
-    customer.order = {kBreadWithJam};
-    overlay.customers = {customer};
+    overlay.customers = {{.seat = "Seat1", .order = {kBreadWithJam}}};
     overlay.fields = {{"breadHolder", "BreadHolder"},
                       {"breadMachine", "BreadMachine1"},
                       {"jamTopping", "JamTopping"},
@@ -140,9 +137,7 @@ TutorialOverlay ComboOverlay()
 void BindAsparagus(TutorialBuild& build)
 {
     auto* tutorial = build.tutorial.AddComponent<AsparagusMachineTutorialController>();
-    for (std::size_t i = 0; i < tutorial->tutorialPanels.size(); ++i) {
-        tutorial->tutorialPanels[i] = build.Panel(i);
-    }
+    build.BindPanels(tutorial->tutorialPanels);
     tutorial->ingredientHolder = build.Field<IngredientHolder>("ingredientHolder");
     tutorial->machine = build.Field<Machine>("machine");
     tutorial->asparagusMachine = build.Field<Machine>("asparagusMachine");
@@ -165,10 +160,7 @@ TutorialOverlay AsparagusOverlay()
         {"AsparagusFoodTut", "tut_asparagus_plate", "AsparagusTray"},
         {"AsparagusServeTut", "tut_asparagus_serve", "Plate1"},
     };
-    TutorialCustomerData customer;
-    customer.seat = "Seat1";
-    customer.order = {kLobsterLemonAsparagus};
-    overlay.customers = {customer};
+    overlay.customers = {{.seat = "Seat1", .order = {kLobsterLemonAsparagus}}};
     overlay.fields = {
         {"ingredientHolder", "LobsterHolder"}, {"machine", "LobsterPot1"},   {"asparagusMachine", "AsparagusSteamer"},
         {"ingredientTopping", "LemonTopping"}, {"FoodservePlate", "Plate1"}, {"asparagusServePlate", "AsparagusTray"}};

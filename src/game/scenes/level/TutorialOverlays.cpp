@@ -23,31 +23,26 @@ namespace {
 
 // --- Binders: the controller on the tutorial object, its fields from the overlay ---
 
+// The fields MachineTutorialController and its restaurant-6 variant share.
+void BindMachineFields(TutorialBuild& build, MachineTutorialController& tutorial)
+{
+    build.BindPanels(tutorial.tutorialPanels);
+    tutorial.ingredientHolder = build.Field<IngredientHolder>("ingredientHolder");
+    tutorial.machine = build.Field<Machine>("machine");
+    tutorial.ingredientTopping = build.Field<ToppingIngredient>("ingredientTopping");
+    tutorial.servePlate = build.Field<ServePlateController>("servePlate");
+}
+
 void BindMachine(TutorialBuild& build)
 {
-    auto* tutorial = build.tutorial.AddComponent<MachineTutorialController>();
-    for (std::size_t i = 0; i < tutorial->tutorialPanels.size(); ++i) {
-        tutorial->tutorialPanels[i] = build.Panel(i);
-    }
-    tutorial->ingredientHolder = build.Field<IngredientHolder>("ingredientHolder");
-    tutorial->machine = build.Field<Machine>("machine");
-    tutorial->ingredientTopping = build.Field<ToppingIngredient>("ingredientTopping");
-    tutorial->servePlate = build.Field<ServePlateController>("servePlate");
+    BindMachineFields(build, *build.tutorial.AddComponent<MachineTutorialController>());
 }
 
 void BindRestaurant6(TutorialBuild& build)
 {
     auto* tutorial = build.tutorial.AddComponent<MachineTutorialRestaurant6>();
-    for (std::size_t i = 0; i < tutorial->tutorialPanels.size(); ++i) {
-        tutorial->tutorialPanels[i] = build.Panel(i);
-    }
-    for (std::size_t i = 0; i < tutorial->tutorialPanels_2.size(); ++i) {
-        tutorial->tutorialPanels_2[i] = build.Panel(tutorial->tutorialPanels.size() + i);
-    }
-    tutorial->ingredientHolder = build.Field<IngredientHolder>("ingredientHolder");
-    tutorial->machine = build.Field<Machine>("machine");
-    tutorial->ingredientTopping = build.Field<ToppingIngredient>("ingredientTopping");
-    tutorial->servePlate = build.Field<ServePlateController>("servePlate");
+    BindMachineFields(build, *tutorial);
+    build.BindPanels(tutorial->tutorialPanels_2, tutorial->tutorialPanels.size());
     tutorial->mousseMachine = build.Field<Machine>("mousseMachine");
     tutorial->mouseServePlate = build.Field<ServePlateController>("mouseServePlate");
     tutorial->customerController = build.Field<CustomerController>("customerController");
@@ -56,9 +51,7 @@ void BindRestaurant6(TutorialBuild& build)
 void BindFoieGras(TutorialBuild& build)
 {
     auto* tutorial = build.tutorial.AddComponent<FoieGrasMachineTutorialController>();
-    for (std::size_t i = 0; i < tutorial->tutorialPanels.size(); ++i) {
-        tutorial->tutorialPanels[i] = build.Panel(i);
-    }
+    build.BindPanels(tutorial->tutorialPanels);
     tutorial->ingredientHolder = build.Field<IngredientHolder>("ingredientHolder");
     tutorial->machine = build.Field<Machine>("machine");
     tutorial->servePlate = build.Field<ServePlateController>("servePlate");
@@ -143,6 +136,24 @@ std::string OrderText(const std::string& dish)
     return "A customer! They would like " + dish + ".";
 }
 
+using SceneFields = std::vector<std::pair<std::string, std::string>>;
+
+// A cook-and-serve tutorial: one customer orders `order` at `seat`, the first panel points at them and
+// `steps` follow.
+TutorialOverlay ServeOverlay(std::string controller, TutorialBinder bind, const std::string& seat,
+                             const std::vector<int>& order, const std::string& dish,
+                             const std::vector<TutorialPanelData>& steps, SceneFields fields)
+{
+    TutorialOverlay overlay;
+    overlay.controller = std::move(controller);
+    overlay.bind = std::move(bind);
+    overlay.panels = {{"OrderTut", OrderText(dish), seat}};
+    overlay.panels.insert(overlay.panels.end(), steps.begin(), steps.end());
+    overlay.customers = {Customer(seat, order)};
+    overlay.fields = std::move(fields);
+    return overlay;
+}
+
 // The kitchen objects a cook-and-serve tutorial names.
 struct Kitchen {
     std::string seat;
@@ -156,22 +167,17 @@ struct Kitchen {
 
 TutorialOverlay MachineOverlay(const Kitchen& k)
 {
-    TutorialOverlay overlay;
-    overlay.controller = "MachineTutorialController";
-    overlay.bind = BindMachine;
-    overlay.panels = {
-        {"OrderTut", OrderText(k.dish), k.seat},
-        {"HolderTut", "Tap the ingredient to start cooking.", k.holder},
-        {"MachineTut", "It is ready! Tap the station to put it on a plate.", k.machine},
-        {"ToppingTut", "Now add the topping.", k.topping},
-        {"ServeTut", "Tap the plate to serve the customer.", k.plate},
-    };
-    overlay.customers = {Customer(k.seat, k.order)};
-    overlay.fields = {{"ingredientHolder", k.holder},
-                      {"machine", k.machine},
-                      {"ingredientTopping", k.topping},
-                      {"servePlate", k.plate}};
-    return overlay;
+    return ServeOverlay("MachineTutorialController", BindMachine, k.seat, k.order, k.dish,
+                        {
+                            {"HolderTut", "Tap the ingredient to start cooking.", k.holder},
+                            {"MachineTut", "It is ready! Tap the station to put it on a plate.", k.machine},
+                            {"ToppingTut", "Now add the topping.", k.topping},
+                            {"ServeTut", "Tap the plate to serve the customer.", k.plate},
+                        },
+                        {{"ingredientHolder", k.holder},
+                         {"machine", k.machine},
+                         {"ingredientTopping", k.topping},
+                         {"servePlate", k.plate}});
 }
 
 // The dispenser starts a station that fills its plates by itself (skewer grills, fryers, batch pots).
@@ -186,33 +192,24 @@ struct BatchKitchen {
 
 TutorialOverlay YakitoriOverlay(const BatchKitchen& k)
 {
-    TutorialOverlay overlay;
-    overlay.controller = "YakitoriTutorialController";
-    overlay.bind = BindYakitori;
-    overlay.panels = {
-        {"OrderTut", OrderText(k.dish), k.seat},
-        {"HolderTut", "Tap the ingredient: the station cooks a batch and fills the plates.", k.holder},
-        {"ServeTut", "Done! Tap the plate to serve the customer.", k.plate},
-    };
-    overlay.customers = {Customer(k.seat, k.order)};
-    overlay.fields = {{"ingredientHolder", k.holder}, {"machineId", k.station}, {"servePlate", k.plate}};
-    return overlay;
+    return ServeOverlay("YakitoriTutorialController", BindYakitori, k.seat, k.order, k.dish,
+                        {
+                            {"HolderTut", "Tap the ingredient: the station cooks a batch and fills the plates.",
+                             k.holder},
+                            {"ServeTut", "Done! Tap the plate to serve the customer.", k.plate},
+                        },
+                        {{"ingredientHolder", k.holder}, {"machineId", k.station}, {"servePlate", k.plate}});
 }
 
 TutorialOverlay FoieGrasOverlay(const Kitchen& k)
 {
-    TutorialOverlay overlay;
-    overlay.controller = "FoieGrasMachineTutorialController";
-    overlay.bind = BindFoieGras;
-    overlay.panels = {
-        {"OrderTut", OrderText(k.dish), k.seat},
-        {"HolderTut", "Tap the ingredient to start cooking.", k.holder},
-        {"MachineTut", "It is ready! Tap the station to put it on a plate.", k.machine},
-        {"ServeTut", "Tap the plate to serve the customer.", k.plate},
-    };
-    overlay.customers = {Customer(k.seat, k.order)};
-    overlay.fields = {{"ingredientHolder", k.holder}, {"machine", k.machine}, {"servePlate", k.plate}};
-    return overlay;
+    return ServeOverlay("FoieGrasMachineTutorialController", BindFoieGras, k.seat, k.order, k.dish,
+                        {
+                            {"HolderTut", "Tap the ingredient to start cooking.", k.holder},
+                            {"MachineTut", "It is ready! Tap the station to put it on a plate.", k.machine},
+                            {"ServeTut", "Tap the plate to serve the customer.", k.plate},
+                        },
+                        {{"ingredientHolder", k.holder}, {"machine", k.machine}, {"servePlate", k.plate}});
 }
 
 // A station started by a tap on the station itself, which fills its plates when done.
@@ -226,51 +223,36 @@ struct StationKitchen {
 
 TutorialOverlay OrangeOverlay(const StationKitchen& k)
 {
-    TutorialOverlay overlay;
-    overlay.controller = "OrangeMachineTutorial";
-    overlay.bind = BindOrange;
-    overlay.panels = {
-        {"OrderTut", OrderText(k.dish), k.seat},
-        {"MachineTut", "Tap the station to start it.", k.station},
-        {"ServeTut", "It filled the plates. Tap one to serve the customer.", k.plate},
-    };
-    overlay.customers = {Customer(k.seat, k.order)};
-    overlay.fields = {{"Machine", k.station}, {"servePlate", k.plate}};
-    return overlay;
+    return ServeOverlay("OrangeMachineTutorial", BindOrange, k.seat, k.order, k.dish,
+                        {
+                            {"MachineTut", "Tap the station to start it.", k.station},
+                            {"ServeTut", "It filled the plates. Tap one to serve the customer.", k.plate},
+                        },
+                        {{"Machine", k.station}, {"servePlate", k.plate}});
 }
 
 TutorialOverlay IceCreamOverlay(const StationKitchen& k)
 {
-    TutorialOverlay overlay;
-    overlay.controller = "IceCreamTutorialController";
-    overlay.bind = BindIceCream;
-    overlay.panels = {
-        {"OrderTut", OrderText(k.dish), k.seat},
-        {"IceCreamMachineTut", "Tap the soft serve machine to fill the cones.", k.station},
-        {"IceCreamTut", "Tap a cone to serve the customer.", k.plate},
-    };
-    overlay.customers = {Customer(k.seat, k.order)};
-    overlay.fields = {{"iceCreamMachine", k.station}, {"servePlate", k.plate}};
-    return overlay;
+    return ServeOverlay("IceCreamTutorialController", BindIceCream, k.seat, k.order, k.dish,
+                        {
+                            {"IceCreamMachineTut", "Tap the soft serve machine to fill the cones.", k.station},
+                            {"IceCreamTut", "Tap a cone to serve the customer.", k.plate},
+                        },
+                        {{"iceCreamMachine", k.station}, {"servePlate", k.plate}});
 }
 
 TutorialOverlay BurgerOverlay()
 {
-    TutorialOverlay overlay;
-    overlay.controller = "BurgerTutorialController";
-    overlay.bind = BindBurger;
-    overlay.panels = {
-        {"OrderTut", OrderText("a pork burger"), "Seat2"},
-        {"SteakTut", "The buns are out. Tap the pork to put it on the grill.", "PorkHolder"},
-        {"SteakMachineTut", "Grilled! Tap the grill to put the pork into a bun.", "PorkGrill1"},
-        {"BurgerTut", "Tap the burger to serve the customer.", "BurgerPlate1"},
-    };
-    overlay.customers = {Customer("Seat2", {2106})};
-    overlay.fields = {{"bunMachine", "BunDispenser"},
-                      {"steakHolder", "PorkHolder"},
-                      {"steakMachine", "PorkGrill1"},
-                      {"servePlate", "BurgerPlate1"}};
-    return overlay;
+    return ServeOverlay("BurgerTutorialController", BindBurger, "Seat2", {2106}, "a pork burger",
+                        {
+                            {"SteakTut", "The buns are out. Tap the pork to put it on the grill.", "PorkHolder"},
+                            {"SteakMachineTut", "Grilled! Tap the grill to put the pork into a bun.", "PorkGrill1"},
+                            {"BurgerTut", "Tap the burger to serve the customer.", "BurgerPlate1"},
+                        },
+                        {{"bunMachine", "BunDispenser"},
+                         {"steakHolder", "PorkHolder"},
+                         {"steakMachine", "PorkGrill1"},
+                         {"servePlate", "BurgerPlate1"}});
 }
 
 TutorialOverlay PuddingOverlay()
@@ -304,26 +286,27 @@ TutorialOverlay IceCreamUseOverlay()
 // The restaurant-6 tutorial: a baked potato, then a second potato from the second oven.
 TutorialOverlay Restaurant6Overlay()
 {
-    TutorialOverlay overlay;
-    overlay.controller = "MachineTutorialRestaurant6";
-    overlay.bind = BindRestaurant6;
-    overlay.panels = {
-        {"OrderTut", OrderText("a baked potato"), "Seat2"},
-        {"HolderTut", "Tap the potato to put it in the oven.", "PotatoHolder"},
-        {"MachineTut", "Baked! Tap the oven to put it on a plate.", "PotatoOven1"},
-        {"ToppingTut", "", ""},
-        {"ServeTut", "Tap the plate to serve the customer.", "Plate1"},
-        {"OrderTut_2", "Another customer! They would like a baked potato too.", "Seat3"},
-        {"MachineTut_2", "Tap the second oven to start it.", "PotatoOven2"},
-        {"ServeTut_2", "Tap the plate to serve the customer.", "Plate2"},
-    };
+    TutorialOverlay overlay =
+        ServeOverlay("MachineTutorialRestaurant6", BindRestaurant6, "Seat2", {6100}, "a baked potato",
+                     {
+                         {"HolderTut", "Tap the potato to put it in the oven.", "PotatoHolder"},
+                         {"MachineTut", "Baked! Tap the oven to put it on a plate.", "PotatoOven1"},
+                         {"ToppingTut", "", ""},
+                         {"ServeTut", "Tap the plate to serve the customer.", "Plate1"},
+                         {"OrderTut_2", "Another customer! They would like a baked potato too.", "Seat3"},
+                         {"MachineTut_2", "Tap the second oven to start it.", "PotatoOven2"},
+                         {"ServeTut_2", "Tap the plate to serve the customer.", "Plate2"},
+                     },
+                     {{"ingredientHolder", "PotatoHolder"},
+                      {"machine", "PotatoOven1"},
+                      {"servePlate", "Plate1"},
+                      {"mousseMachine", "PotatoOven2"},
+                      {"mouseServePlate", "Plate2"},
+                      {"customerController", "TutorialCustomer2"}});
     TutorialCustomerData second = Customer("Seat3", {6100}, 1.0f, 103);
     second.name = "TutorialCustomer2";
     second.hidden = true;
-    overlay.customers = {Customer("Seat2", {6100}), second};
-    overlay.fields = {{"ingredientHolder", "PotatoHolder"},     {"machine", "PotatoOven1"},
-                      {"servePlate", "Plate1"},                 {"mousseMachine", "PotatoOven2"},
-                      {"mouseServePlate", "Plate2"},            {"customerController", "TutorialCustomer2"}};
+    overlay.customers.push_back(std::move(second));
     return overlay;
 }
 

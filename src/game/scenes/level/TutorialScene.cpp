@@ -19,20 +19,6 @@ namespace {
 
 constexpr std::string_view kScenePrefix = "Restaurant";
 
-template <typename T>
-T* FindInScene(engine::Scene& scene)
-{
-    for (const auto& root : scene.RootObjects()) {
-        if (T* found = root->GetComponent<T>()) {
-            return found;
-        }
-        if (T* found = root->GetComponentInChildren<T>(true)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 // "Restaurant12_3" -> 12; none unless the name is the prefix, digits, "_", digits.
 std::optional<int> RestaurantOfVariant(std::string_view name)
 {
@@ -116,13 +102,13 @@ void TutorialScene::Build(engine::Scene& scene, int restaurantId, const Tutorial
 {
     LevelScene::Build(scene, restaurantId, overlay.standAloneLevel);
     engine::Engine& engine = scene.GetEngine();
-    if (GameController* flow = FindInScene<GameController>(scene)) {
+    if (GameController* flow = LevelScene::FindInScene<GameController>(scene)) {
         flow->isTut = true;
     } else {
         LOG_ERROR << "Tutorial scene " << scene.Name() << " has no level flow; its tutorial cannot start the level";
     }
     if (overlay.holdComboBar) {
-        if (ComboBarController* combo = FindInScene<ComboBarController>(scene)) {
+        if (ComboBarController* combo = LevelScene::FindInScene<ComboBarController>(scene)) {
             combo->isTut = true;
         }
     }
@@ -146,7 +132,7 @@ void TutorialScene::Build(engine::Scene& scene, int restaurantId, const Tutorial
         overlay.bind(build);
     } else {
         LOG_ERROR << "Tutorial scene " << scene.Name() << " names no controller; the level starts at once";
-        if (GameController* flow = FindInScene<GameController>(scene)) {
+        if (GameController* flow = LevelScene::FindInScene<GameController>(scene)) {
             flow->isTut = false;
         }
     }

@@ -81,6 +81,14 @@ struct TutorialBuild {
     TutorialPanel* Panel(std::size_t index) const { return index < panels.size() ? panels[index] : nullptr; }
     // The panel named `name`, or null.
     TutorialPanel* Panel(std::string_view name) const;
+    // Fills a controller's run of panel fields with the overlay's panels from `first` on, in order.
+    template <typename Panels>
+    void BindPanels(Panels& fields, std::size_t first = 0) const
+    {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            fields[i] = Panel(first + i);
+        }
+    }
     CustomerController* Customer(std::size_t index) const
     {
         return index < customers.size() ? customers[index] : nullptr;
