@@ -208,10 +208,8 @@ void TweenManager::Complete(TweenState& state)
     Callback<void()> onComplete = std::move(state.onComplete);
     state.next = 0;
     Kill(state.id);
-    if (TweenState* next = Lookup(nextId)) {
-        next->waiting = false;
-        next->elapsed = 0.0f;
-        next->startFrame = m_clock.FrameCount() + 1;  // not in this pass, if it comes later in the list
+    if (nextId != 0) {
+        m_released.push_back(nextId);  // not in this pass, if it comes later in the list
     }
     if (onComplete && !state.owner.expired()) {
         Guarded(state, "completion", onComplete);
@@ -242,10 +240,9 @@ void TweenManager::Advance()
     // Tweens created by callbacks during this pass start stepping next frame. A tween keeps its
     // address while the pass runs (new ones take free slots or a new block), so `state` stays good.
     const std::size_t count = m_order.size();
-    const std::uint64_t frame = m_clock.FrameCount();
     for (std::size_t i = 0; i < count; ++i) {
         TweenState& state = m_pool[m_order[i]];
-        if (state.dead || state.waiting || state.startFrame > frame) {
+        if (state.dead || state.waiting) {
             continue;
         }
         if (state.owner.expired()) {
@@ -285,6 +282,13 @@ void TweenManager::Advance()
             Complete(state);
         }
     }
+    for (const TweenId id : m_released) {
+        if (TweenState* next = Lookup(id)) {
+            next->waiting = false;
+            next->elapsed = 0.0f;
+        }
+    }
+    m_released.clear();
     if (m_dead > 0) {
         std::erase_if(m_order, [this](auto slot) {
             if (!m_pool[slot].dead) {
@@ -302,6 +306,7 @@ void TweenManager::Clear()
     m_pool.Clear();
     m_order.clear();
     m_byKey.clear();
+    m_released.clear();
     m_dead = 0;
 }
 

@@ -26,8 +26,9 @@ using TweenId = std::uint64_t;
 
 // One running value tween or delayed call. Owned by the TweenManager; dies
 // with its owner (an object or component), with no further callbacks.
-// The fields read every frame come first.
-struct TweenState {
+// A frame's pass reads the first two cache lines only: the timing and values,
+// then the step; what completion and kills need comes after.
+struct alignas(64) TweenState {
     // A value tween's step, by its value's type.
     using Step = std::variant<std::monostate, Callback<void(float)>, Callback<void(Vec2)>, Callback<void(Vec3)>,
                               Callback<void(Color)>>;
@@ -35,14 +36,13 @@ struct TweenState {
     std::weak_ptr<const void> owner;
     float duration = 0.0f;
     float elapsed = 0.0f;
-    std::uint64_t startFrame = 0;  // first frame it steps in
     Ease ease = Ease::Linear;
     bool realTime = false;
     bool waiting = false;  // chained: starts when the tween before it completes
     bool dead = false;
     std::array<float, 4> from{};
     std::array<float, 4> to{};
-    Step step;
+    alignas(64) Step step;
     Callback<void()> onComplete;
     TweenId id = 0;
     TweenId next = 0;
@@ -126,6 +126,8 @@ private:
     std::pmr::unsynchronized_pool_resource m_keyMemory;
     KeyIndex m_byKey{&m_keyMemory};
     std::size_t m_dead = 0;  // killed tweens waiting to be swept out of m_order
+    // Chained tweens whose predecessor completed in this pass: they start stepping next frame.
+    std::vector<TweenId> m_released;
 };
 
 }  // namespace engine
