@@ -9,6 +9,7 @@
 
 #include "platform/engine/Easing.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/KeyText.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -254,6 +255,29 @@ TEST_F(TweenTest, AFailingCallbackIsLoggedWithItsOwnersPath)
     Steps(1);
     EXPECT_TRUE(log.Contains("Tween step failed on Target/Child: no value"));
     EXPECT_TRUE(log.Contains("Tween completion failed on Target/Child: no call"));
+}
+
+TEST(KeyTextTest, MakesTheKeysThatWordsAndStdToStringMake)
+{
+    const std::string longWord(120, 'w');
+    struct Row {
+        const char* name;
+        engine::KeyText key;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"words and whole numbers", engine::KeyText() << "clock" << 7 << "_" << -42,
+         std::string("clock") + std::to_string(7) + "_" + std::to_string(-42)},
+        {"game times and durations", engine::KeyText() << "ServedProduct" << 201 << "_" << 12.016666 << "_" << 0.35f,
+         "ServedProduct" + std::to_string(201) + "_" + std::to_string(12.016666) + "_" + std::to_string(0.35f)},
+        {"a huge number", engine::KeyText() << "x" << 1.0e300, "x" + std::to_string(1.0e300)},
+        {"a key longer than the buffer", engine::KeyText() << longWord << 3.5 << longWord,
+         longWord + std::to_string(3.5) + longWord},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.key.View(), row.expected);
+    }
 }
 
 }  // namespace
