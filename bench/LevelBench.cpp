@@ -20,6 +20,7 @@
 #include "game/play/GameController.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/KeyText.h"
 #include "platform/engine/Log.h"
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/services/AudioDevice.h"
@@ -235,6 +236,42 @@ void BM_BusyLevelFrame(benchmark::State& state)
     state.counters["stations_working"] = working;
 }
 BENCHMARK(BM_BusyLevelFrame)->Unit(benchmark::kMicrosecond);
+
+// A tween started as the level's pop-ins and flights start theirs (a step and a completion holding weak
+// references, an ease and a key made of a word and numbers), run to its end in the next frame.
+// `allocs_per_tween` counts the heap allocations of the start, the frame and the sweep.
+void BM_TweenStart(benchmark::State& state)
+{
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    engine::Engine world;
+    world.Scenes().Register("Bench", [](engine::Scene&) {});
+    world.Scenes().LoadScene("Bench");
+    engine::Object* object = world.CreateObject("Face");
+    const engine::WeakRef<engine::Object> target(object);
+    world.Step();
+    int completed = 0;
+    int started = 0;
+    long long allocations = 0;
+    for (auto _ : state) {
+        const long long before = g_allocations.load(std::memory_order_relaxed);
+        world.Tweens()
+            .Vector3(*object, {0.0f, 0.0f, 0.0f}, engine::Vec3::One(), 0.0f,
+                     [target](engine::Vec3 scale) {
+                         if (engine::Object* face = target.Get()) {
+                             face->SetLocalScale(scale);
+                         }
+                     })
+            .SetEase(engine::Ease::OutQuint)
+            .SetKey(engine::KeyText() << "clock" << started % 1000 << world.Time().Time())
+            .OnComplete([target, &completed] { completed += target ? 1 : 0; });
+        world.Step();
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        ++started;
+    }
+    state.counters["allocs_per_tween"] = started > 0 ? static_cast<double>(allocations) / started : 0.0;
+    state.counters["completed"] = completed;
+}
+BENCHMARK(BM_TweenStart)->Unit(benchmark::kMicrosecond);
 
 // Level 1-13 made a plain 120-second level (no condition to end it early), played by the bot from its
 // scene load to its result panel.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,30 @@ public:
         engine::WaitUntil raised{[flag] { return *flag; }};
         co_await raised;
         journal.push_back("condition");
+    }
+
+    Sequence IEWaitThenNote(std::string name, double seconds, bool real)
+    {
+        if (real) {
+            co_await engine::WaitRealSeconds(seconds);
+        } else {
+            co_await engine::WaitSeconds(seconds);
+        }
+        journal.push_back(name);
+    }
+
+    Sequence IEAwaitsASleeper(std::string name, double seconds)
+    {
+        co_await IEWaitThenNote(name + " child", seconds, false);
+        journal.push_back(name);
+    }
+
+    Sequence IENotesEveryFrame(std::string name)
+    {
+        for (;;) {
+            journal.push_back(name);
+            co_await engine::NextFrame{};
+        }
     }
 
     // Frees this host: it lives in the scene the load replaces.
@@ -207,6 +232,37 @@ TEST_F(SequenceTest, ASceneLoadInsideAStepMayFreeItsOwner)
         EXPECT_NE(engine.FindObject("Loaded"), nullptr);
         EXPECT_EQ(engine.Sequences().RunningCount(), 0u);
     }
+}
+
+TEST_F(SequenceTest, SequencesDueInOneFrameRunInStartOrderWhetherTheySleptOrNot)
+{
+    // All are due in frame 30 (0.5 s); the later ones wait a little less or on another clock.
+    host->StartSequence(host->IEWaitThenNote("game 0.5", 0.5, false));
+    host->StartSequence(host->IENotesEveryFrame("every frame"));
+    host->StartSequence(host->IEWaitThenNote("game 0.495", 0.495, false));
+    host->StartSequence(host->IEWaitThenNote("real 0.49", 0.49, true));
+    host->StartSequence(host->IEAwaitsASleeper("parent", 0.49));
+    Steps(29);
+    EXPECT_EQ(std::count(host->journal.begin(), host->journal.end(), "every frame"), 30);
+    EXPECT_EQ(host->journal.back(), "every frame") << "nothing else is due before frame 30";
+    host->journal.clear();
+    Steps(1);
+    EXPECT_EQ(host->journal, (std::vector<std::string>{"game 0.5", "every frame", "game 0.495", "real 0.49",
+                                                       "parent child", "parent"}));
+}
+
+TEST_F(SequenceTest, AStoppedSleeperNeverWakesAndItsPlaceGoesToTheNextSequenceAlone)
+{
+    const engine::SequenceId stopped = host->StartSequence(host->IEWaitThenNote("stopped", 0.1, false));
+    host->StopSequence(stopped);
+    const engine::SequenceId next = host->StartSequence(host->IENotesEveryFrame("next"));
+    EXPECT_NE(next, stopped);
+    EXPECT_FALSE(host->IsSequenceRunning(stopped));
+    Steps(20);
+    EXPECT_EQ(host->journal, std::vector<std::string>(21, "next")) << "once a frame, after its first step";
+    EXPECT_TRUE(host->IsSequenceRunning(next));
+    host->StopSequence(stopped);
+    EXPECT_TRUE(host->IsSequenceRunning(next)) << "stopping by the old id leaves the new one alone";
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Easing.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/KeyText.h"
+#include "platform/engine/Log.h"
 
 namespace {
 
@@ -157,6 +163,121 @@ TEST_F(TweenTest, SettingItsOwnKeyAgainKeepsTheTween)
     EXPECT_TRUE(engine.Tweens().IsKeyRunning("Pulse"));
     Steps(10);
     EXPECT_FLOAT_EQ(value, 1.0f);
+}
+
+TEST_F(TweenTest, AnIdKeptPastItsTweensEndFindsNothingOnceItsPlaceIsReused)
+{
+    const engine::TweenId ended = engine.Tweens().Float(*target, 0, 1, 0.0f, nullptr).Id();
+    Steps(1);
+    float value = 0.0f;
+    const engine::TweenId running = engine.Tweens().Float(*target, 0, 1, 1.0f, [&](float v) { value = v; }).Id();
+    EXPECT_NE(running, ended);
+    EXPECT_FALSE(engine.Tweens().IsRunning(ended));
+    engine.Tweens().Kill(ended);
+    Steps(70);
+    EXPECT_FLOAT_EQ(value, 1.0f) << "killing the old id left the new tween alone";
+}
+
+TEST_F(TweenTest, TweensStartedByAStepRunFromTheNextFrameWhileTheirStarterGoesOn)
+{
+    // Enough new tweens in one call to need more room than the manager had.
+    constexpr int kStarted = 600;
+    std::vector<std::uint64_t> firstFrames(kStarted, 0);
+    float starter = 0.0f;
+    bool started = false;
+    engine.Tweens().Float(*target, 0, 1, 0.1f, [&](float v) {
+        starter = v;
+        if (std::exchange(started, true)) {
+            return;
+        }
+        for (int i = 0; i < kStarted; ++i) {
+            engine.Tweens().Float(*target, 0, 1, 0.1f, [&, i](float) {
+                if (firstFrames[i] == 0) {
+                    firstFrames[i] = engine.Time().FrameCount();
+                }
+            });
+        }
+    });
+    Steps(1);
+    const std::uint64_t startFrame = engine.Time().FrameCount();
+    Steps(20);
+    EXPECT_FLOAT_EQ(starter, 1.0f);
+    for (int i = 0; i < kStarted; ++i) {
+        ASSERT_EQ(firstFrames[i], startFrame + 1) << "tween " << i;
+    }
+    EXPECT_EQ(engine.Tweens().RunningCount(), 0u);
+}
+
+TEST_F(TweenTest, EveryKindOfStepReachesTheEndValue)
+{
+    engine::Vec3 value;
+    const engine::WeakRef<Object> weak(target);
+    const std::array<double, 12> ballast{};  // too big to keep in place: held on the heap
+    const std::function<void(engine::Vec3)> held = [&](engine::Vec3 v) { value = v; };
+    struct Row {
+        const char* name;
+        engine::Callback<void(engine::Vec3)> step;
+        bool steps;
+    };
+    Row rows[] = {
+        {"a plain lambda", [&](engine::Vec3 v) { value = v; }, true},
+        {"a lambda holding weak references",
+         [&, weak, again = weak](engine::Vec3 v) {
+             if (weak && again) {
+                 value = v;
+             }
+         },
+         true},
+        {"a big lambda", [&, ballast](engine::Vec3 v) { value = v + engine::Vec3{static_cast<float>(ballast[3]), 0, 0}; },
+         true},
+        {"a std::function", held, true},
+        {"an empty std::function", std::function<void(engine::Vec3)>{}, false},
+        {"nothing", nullptr, false},
+    };
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        value = {};
+        engine::LogCapture log;
+        engine.Tweens().Vector3(*target, {0, 0, 0}, {1, 2, 3}, 0.1f, std::move(row.step));
+        Steps(10);
+        const engine::Vec3 expected = row.steps ? engine::Vec3{1, 2, 3} : engine::Vec3{};
+        EXPECT_EQ(value, expected);
+        EXPECT_FALSE(log.Contains("failed"));
+    }
+}
+
+TEST_F(TweenTest, AFailingCallbackIsLoggedWithItsOwnersPath)
+{
+    engine::LogCapture log;
+    Object* child = target->CreateChild("Child");
+    engine.Tweens().Float(*child, 0, 1, 0.1f, [](float) { throw std::runtime_error("no value"); });
+    engine.Tweens().DelayedCall(*child, 0.0f, [] { throw std::runtime_error("no call"); });
+    Steps(1);
+    EXPECT_TRUE(log.Contains("Tween step failed on Target/Child: no value"));
+    EXPECT_TRUE(log.Contains("Tween completion failed on Target/Child: no call"));
+}
+
+TEST(KeyTextTest, MakesTheKeysThatWordsAndStdToStringMake)
+{
+    const std::string longWord(120, 'w');
+    struct Row {
+        const char* name;
+        engine::KeyText key;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"words and whole numbers", engine::KeyText() << "clock" << 7 << "_" << -42,
+         std::string("clock") + std::to_string(7) + "_" + std::to_string(-42)},
+        {"game times and durations", engine::KeyText() << "ServedProduct" << 201 << "_" << 12.016666 << "_" << 0.35f,
+         "ServedProduct" + std::to_string(201) + "_" + std::to_string(12.016666) + "_" + std::to_string(0.35f)},
+        {"a huge number", engine::KeyText() << "x" << 1.0e300, "x" + std::to_string(1.0e300)},
+        {"a key longer than the buffer", engine::KeyText() << longWord << 3.5 << longWord,
+         longWord + std::to_string(3.5) + longWord},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.key.View(), row.expected);
+    }
 }
 
 }  // namespace

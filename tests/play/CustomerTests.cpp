@@ -215,6 +215,23 @@ TEST_F(CustomerTest, MoodsAndThePatienceBarFollowThePatienceShare)
     }
 }
 
+TEST_F(CustomerTest, AnAnimationControllerRemovedBeforeItsSkeletonLeavesItNoCallback)
+{
+    CustomerController* customer = Seated({kBun});
+    customer->isUnderPuddingEffect = true;
+    auto* anim = customer->GetObject().GetComponent<game::CustomerAnimationController>();
+    const engine::WeakRef<engine::SkeletonAnimation> skeleton = anim->skeletonAnimation;
+    anim->PlayAnimation(game::CustomerAnimationController::Idle_Hash);
+    anim->Destroy();
+    StepSeconds(0.1f);
+    ASSERT_NE(skeleton.Get(), nullptr);
+    const engine::TrackEntry* entry = skeleton->GetCurrent(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->onStart);
+    EXPECT_FALSE(entry->onComplete);
+    StepSeconds(3.0f);  // loops complete with nobody to hear them
+}
+
 TEST_F(CustomerTest, TheFirstLevelsNeverRunOutOfPatienceBeforeTheirFirstWin)
 {
     catalogue->currentLevel->id = 2;

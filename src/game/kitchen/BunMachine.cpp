@@ -10,6 +10,7 @@
 #include "game/kitchen/FoodFactory.h"
 #include "game/kitchen/KitchenStore.h"
 #include "game/kitchen/ServePlateController.h"
+#include "platform/engine/KeyText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/graphics/SpriteRenderer.h"
@@ -106,7 +107,8 @@ void BunMachine::TweenGiveBun(engine::Object& plate, int index)
         return;
     }
     engine::TweenManager& tweens = engine.Tweens();
-    const std::string stamp = std::to_string(engine.Rand().Range(0, 100)) + std::to_string(engine.Time().Time());
+    const int draw = engine.Rand().Range(0, 100);
+    const double now = engine.Time().Time();
     engine::Object* propObject = &prop->GetObject();
     const float target = FlightScale(index);
     // Bound to the prop: its tweens die with it, so the captures never outlive it.
@@ -114,7 +116,7 @@ void BunMachine::TweenGiveBun(engine::Object& plate, int index)
         .Vector3(*prop, propObject->LocalScale(), {target, target, target}, kFlightTime,
                  [propObject](engine::Vec3 scale) { propObject->SetLocalScale(scale); })
         .SetEase(engine::Ease::OutQuint)
-        .SetKey("FoodPropScale" + stamp);
+        .SetKey(engine::KeyText() << "FoodPropScale" << draw << now);
     const engine::Vec3 from = propObject->Position();
     const engine::Vec3 to = plate.Position();
     engine::WeakRef<Food> weakProp(prop);
@@ -122,7 +124,7 @@ void BunMachine::TweenGiveBun(engine::Object& plate, int index)
         .Vector3(*prop, {from.x, from.y, kFlightDepth}, {to.x, to.y, kFlightDepth}, kFlightTime,
                  [propObject](engine::Vec3 position) { propObject->SetPosition(position); })
         .SetEase(engine::Ease::OutQuint)
-        .SetKey("FoodProp" + stamp)
+        .SetKey(engine::KeyText() << "FoodProp" << draw << now)
         .OnComplete([weakProp] {
             if (Food* food = weakProp.Get()) {
                 food->DisposeFood();

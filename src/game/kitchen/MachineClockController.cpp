@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/engine/KeyText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/graphics/SpriteRenderer.h"
@@ -113,7 +114,8 @@ void MachineClockController::SwitchTo(int face, bool popIn)
         icon->SetActive(false);
     }
     engine::Engine& engine = GetEngine();
-    std::string key = "clock" + std::to_string(engine.Rand().Range(0, 1000)) + std::to_string(engine.Time().Time());
+    engine::KeyText key;
+    key << "clock" << engine.Rand().Range(0, 1000) << engine.Time().Time();
     engine::WeakRef<engine::Object> target(object);
     object->SetLocalScale({0.0f, 0.0f, 0.0f});
     engine.Tweens()
@@ -124,7 +126,7 @@ void MachineClockController::SwitchTo(int face, bool popIn)
                      }
                  })
         .SetEase(engine::Ease::OutQuint)
-        .SetKey(std::move(key));
+        .SetKey(key);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/data/EventDataController.h"
 #include "game/data/LevelDataController.h"
 #include "game/kitchen/ProductFactory.h"
+#include "platform/engine/KeyText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
@@ -81,11 +82,12 @@ void Product::SetParent(engine::Object* parent)
     const float duration = (to - from).Length() / kFlightSpeed;
     engine::Engine& engine = GetEngine();
     // The parent's name keeps flights of one frame to different customers apart.
-    std::string key = "Product" + parent->Name() + std::to_string(engine.Time().Time());
+    engine::KeyText key;
+    key << "Product" << parent->Name() << engine.Time().Time();
     engine.Tweens()
         .Vector3(*this, from, to, duration, [this](engine::Vec3 world) { GetObject().SetPosition(world); })
         .SetEase(engine::Ease::InSine)
-        .SetKey(std::move(key));
+        .SetKey(key);
 }
 
 }  // namespace game

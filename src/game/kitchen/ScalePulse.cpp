@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/engine/KeyText.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -20,11 +21,13 @@ void ScalePulse::Play(engine::Component& owner, engine::Vec3 rest, const char* w
     engine::Component* self = &owner;
     // Bound to the owner: the tweens die with it, so the capture never outlives it.
     auto apply = [self](engine::Vec3 scale) { self->GetObject().SetLocalScale(scale); };
-    const std::string key =
-        std::string(word) + std::to_string(engine.Rand().Range(0, 100)) + std::to_string(engine.Time().Time());
+    engine::KeyText key;
+    key << word << engine.Rand().Range(0, 100) << engine.Time().Time();
+    engine::KeyText backKey = key;
+    backKey << "Back";
     engine::TweenRef back = tweens.Vector3(owner, peak, rest, kHalfDuration, apply)
                                 .SetEase(engine::Ease::InQuint)
-                                .SetKey(key + "Back")
+                                .SetKey(backKey)
                                 .OnComplete([self, rest] { self->GetObject().SetLocalScale(rest); });
     engine::TweenRef out =
         tweens.Vector3(owner, rest, peak, kHalfDuration, apply).SetEase(engine::Ease::OutQuint).SetKey(key);

@@ -5,6 +5,7 @@
 
 #include "game/play/GameController.h"
 #include "game/play/PropFactory.h"
+#include "platform/engine/KeyText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
@@ -60,7 +61,7 @@ void CoinPropController::Init(std::int32_t coinValue, engine::Vec3 position, eng
                                 .OnComplete([this] { FlyOrWait("PropCoins"); });
     tweens.Vector3(*this, position, hopEnd, kHopTime, apply)
         .SetEase(engine::Ease::OutQuad)
-        .SetKey("PropCoin" + std::to_string(engine.Time().Time()) + std::to_string(fallEnd.x))
+        .SetKey(engine::KeyText() << "PropCoin" << engine.Time().Time() << fallEnd.x)
         .Then(fall);
 
     if (engine::Object* badge = doubleCoin.Get()) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/engine/KeyText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/graphics/SpriteRenderer.h"
@@ -46,12 +47,12 @@ void ComboTextController::Init(const std::string& comboValue)
         engine::Engine& engine = GetEngine();
         engine::Object& object = GetObject();
         const engine::Vec3 from = object.LocalPosition();
-        std::string key =
-            "ComboText" + std::to_string(engine.Rand().Range(0, 1000)) + std::to_string(engine.Time().Time());
+        engine::KeyText key;
+        key << "ComboText" << engine.Rand().Range(0, 1000) << engine.Time().Time();
         engine.Tweens().Vector3(*this, from, from + engine::Vec3{0.0f, kRise, 0.0f}, kLifetime,
                                      [&object](engine::Vec3 position) { object.SetLocalPosition(position); })
             .SetEase(engine::Ease::OutQuad)
-            .SetKey(std::move(key));
+            .SetKey(key);
     }
     GetObject().Destroy(kLifetime);
 }

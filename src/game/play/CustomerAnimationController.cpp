@@ -12,6 +12,20 @@ constexpr float kPlentyShare = 0.5f;
 constexpr float kLittleShare = 0.25f;
 }  // namespace
 
+CustomerAnimationController::~CustomerAnimationController()
+{
+    TakeBackCallbacks();
+}
+
+void CustomerAnimationController::TakeBackCallbacks()
+{
+    if (engine::TrackEntry* entry = m_entry.Get()) {
+        entry->onStart = nullptr;
+        entry->onComplete = nullptr;
+    }
+    m_entry.Reset();
+}
+
 void CustomerAnimationController::Awake()
 {
     if (!skeletonAnimation.Get()) {
@@ -35,17 +49,10 @@ void CustomerAnimationController::PlayAnimation(std::string_view anim, bool /*is
         return;
     }
     animDuration = entry->trackTime;
-    engine::WeakRef<CustomerAnimationController> self(this);
-    entry->onStart = [self](engine::TrackEntry& started) {
-        if (CustomerAnimationController* controller = self.Get()) {
-            controller->OnAnimationStart(started);
-        }
-    };
-    entry->onComplete = [self](engine::TrackEntry& completed) {
-        if (CustomerAnimationController* controller = self.Get()) {
-            controller->OnAnimationComplete(completed);
-        }
-    };
+    TakeBackCallbacks();  // from an entry of another skeleton, if this one was swapped
+    m_entry = entry;
+    entry->onStart = [this](engine::TrackEntry& started) { OnAnimationStart(started); };
+    entry->onComplete = [this](engine::TrackEntry& completed) { OnAnimationComplete(completed); };
 }
 
 void CustomerAnimationController::SetSkeletonState(bool isFlip)

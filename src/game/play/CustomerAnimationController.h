@@ -17,6 +17,8 @@ namespace game {
 // clips, and turns patience into a mood once the current animation has finished a cycle.
 class CustomerAnimationController : public engine::Component {
 public:
+    ~CustomerAnimationController() override;
+
     static constexpr std::string_view Idle_Hash = "idle";
     static constexpr std::string_view IdleNor_Hash = "idle_nor";
     static constexpr std::string_view Discomfort_Hash = "discomfort";
@@ -53,6 +55,11 @@ protected:
 
 private:
     void PlaySfx(const std::string& clip);
+    void TakeBackCallbacks();
+
+    // The entry holding this controller's callbacks. They capture only `this` (so std::function keeps
+    // them in place, with no heap block per animation); the controller takes them back as it goes.
+    engine::WeakRef<engine::TrackEntry> m_entry;
 };
 
 }  // namespace game

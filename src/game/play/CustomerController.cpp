@@ -21,6 +21,7 @@
 #include "game/play/PropFactory.h"
 #include "game/play/SeatController.h"
 #include "game/retention/AchivementController.h"
+#include "platform/engine/KeyText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -131,10 +132,11 @@ std::vector<int> RecipeOf(engine::Engine& engine, int foodId)
     return {};
 }
 
-std::string TweenKey(const char* word, int foodId, engine::Engine& engine, float duration)
+engine::KeyText TweenKey(const char* word, int foodId, engine::Engine& engine, float duration)
 {
-    return std::string(word) + std::to_string(foodId) + "_" + std::to_string(engine.Time().Time()) + "_" +
-           std::to_string(duration) + "_" + std::to_string(engine.Rand().Range(0, 1000));
+    engine::KeyText key;
+    key << word << foodId << "_" << engine.Time().Time() << "_" << duration << "_" << engine.Rand().Range(0, 1000);
+    return key;
 }
 
 }  // namespace

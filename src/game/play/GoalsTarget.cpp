@@ -5,6 +5,7 @@
 #include "game/core/UIController.h"
 #include "game/data/LevelDataController.h"
 #include "game/play/GameController.h"
+#include "platform/engine/KeyText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/anim/Animator.h"
@@ -213,7 +214,7 @@ void GoalsTarget::FlyTo(engine::Object* icon, engine::Object* target, engine::Ea
                                       PlayState(landing.Get(), kScaleState);
                                   });
     if (named) {
-        flight.SetKey("goal" + std::to_string(engine.Time().Time()));
+        flight.SetKey(engine::KeyText() << "goal" << engine.Time().Time());
     }
 }
 

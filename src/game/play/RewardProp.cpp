@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/play/PropFactory.h"
+#include "platform/engine/KeyText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/UiTree.h"
@@ -47,11 +48,12 @@ void RewardProp::FlyOrWait(const std::string& keyWord)
     const float duration = FlightTime((aim - from).Length());
     // One unit nearer the viewer than the target.
     const engine::Vec3 to = aim - engine::Vec3{0.0f, 0.0f, 1.0f};
-    std::string key = keyWord + std::to_string(engine.Rand().Range(0.0f, 10.0f)) + std::to_string(engine.Time().Time());
+    engine::KeyText key;
+    key << keyWord << engine.Rand().Range(0.0f, 10.0f) << engine.Time().Time();
     engine.Tweens()
         .Vector3(*this, from, to, duration, [&object](engine::Vec3 position) { object.SetPosition(position); })
         .SetEase(engine::Ease::InQuint)
-        .SetKey(std::move(key))
+        .SetKey(key)
         .OnComplete([this] { Land(); });
 }
 

@@ -1,6 +1,7 @@
 #include "platform/engine/SequenceScheduler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -9,6 +10,23 @@
 #include "platform/engine/Object.h"
 
 namespace engine {
+namespace {
+
+// What the sequence is held up by: a sequence awaiting another waits on that one's wait.
+const SequenceWait& InnermostWait(Sequence::Handle handle)
+{
+    while (handle.promise().wait.kind == SequenceWait::Kind::Child && handle.promise().child) {
+        handle = handle.promise().child;
+    }
+    return handle.promise().wait;
+}
+
+bool ByOrder(const auto& a, const auto& b)
+{
+    return a.order < b.order;
+}
+
+}  // namespace
 
 SequenceScheduler::~SequenceScheduler()
 {
@@ -20,38 +38,36 @@ SequenceId SequenceScheduler::Start(Component& owner, Sequence sequence)
     if (!sequence.Valid()) {
         return 0;
     }
-    auto entry = std::make_unique<Entry>();
-    entry->id = m_nextId++;
-    entry->owner = &owner;
-    entry->handle = sequence.Release();
-    entry->handle.promise().clock = &m_clock;
-    Entry& ref = *entry;
-    m_live[ref.id] = &ref;
-    m_entries.push_back(std::move(entry));
-    owner.m_sequences.push_back(ref.id);
+    const Slot slot = m_entries.Add();
+    Entry& entry = m_entries[slot];
+    entry.order = m_nextOrder++;
+    entry.owner = &owner;
+    entry.handle = sequence.Release();
+    entry.handle.promise().clock = &m_clock;
+    const SequenceId id = m_entries.HandleOf(slot);
+    owner.m_sequences.push_back(id);
 
     // Eager start: the body runs now, up to its first wait.
-    ref.running = true;
+    entry.running = true;
     bool ended = false;
     try {
-        ref.handle.resume();
-        ended = ref.handle.done();
-        if (ended && ref.handle.promise().error) {
-            std::rethrow_exception(ref.handle.promise().error);
+        entry.handle.resume();
+        ended = entry.handle.done();
+        if (ended && entry.handle.promise().error) {
+            std::rethrow_exception(entry.handle.promise().error);
         }
     } catch (const std::exception& error) {
-        LOG_ERROR << "Sequence failed on " << OwnerName(ref) << ": " << error.what();
+        LOG_ERROR << "Sequence failed on " << OwnerName(entry) << ": " << error.what();
         ended = true;
     } catch (...) {
-        LOG_ERROR << "Sequence failed on " << OwnerName(ref) << " with an unknown error";
+        LOG_ERROR << "Sequence failed on " << OwnerName(entry) << " with an unknown error";
         ended = true;
     }
-    ref.running = false;
-    const SequenceId id = ref.id;
-    if (ended || ref.stopRequested) {
-        Finish(ref);
+    entry.running = false;
+    if (ended || entry.stopRequested) {
+        Finish(slot);
     } else {
-        NoteSleep(ref);
+        File(slot);
     }
     return id;
 }
@@ -63,23 +79,43 @@ std::string SequenceScheduler::OwnerName(const Entry& entry)
 
 SequenceScheduler::Entry* SequenceScheduler::Find(SequenceId id) const
 {
-    auto it = m_live.find(id);
-    return it == m_live.end() ? nullptr : it->second;
+    Entry* entry = m_entries.Find(id);
+    return entry && entry->handle ? entry : nullptr;
 }
 
-void SequenceScheduler::Finish(Entry& entry)
+bool SequenceScheduler::IsCurrent(Slot slot, std::uint64_t order) const
 {
-    m_live.erase(entry.id);
+    const Entry& entry = m_entries[slot];
+    return entry.order == order && entry.handle;
+}
+
+void SequenceScheduler::Finish(Slot slot)
+{
+    Entry& entry = m_entries[slot];
+    const SequenceId id = m_entries.HandleOf(slot);
     if (entry.handle) {
-        ++m_finished;
         // Clear first: destroying the frame runs destructors that may stop sequences.
         auto handle = std::exchange(entry.handle, {});
         handle.destroy();
     }
     if (entry.owner) {
-        std::erase(entry.owner->m_sequences, entry.id);
+        std::erase(entry.owner->m_sequences, id);
         entry.owner = nullptr;
     }
+    const bool asleep = entry.asleep;
+    m_entries.Remove(slot);
+    if (asleep && ++m_endedSleepers > (m_gameSleepers.size() + m_realSleepers.size()) / 2) {
+        PruneSleepers();
+    }
+}
+
+void SequenceScheduler::PruneSleepers()
+{
+    for (std::vector<Sleeper>* sleepers : {&m_gameSleepers, &m_realSleepers}) {
+        std::erase_if(*sleepers, [this](const Sleeper& sleeper) { return !IsCurrent(sleeper.slot, sleeper.order); });
+        std::make_heap(sleepers->begin(), sleepers->end());
+    }
+    m_endedSleepers = 0;
 }
 
 void SequenceScheduler::Stop(Component& owner, SequenceId id)
@@ -95,7 +131,7 @@ void SequenceScheduler::Stop(Component& owner, SequenceId id)
             std::erase(owner.m_sequences, id);
             entry->owner = nullptr;
         } else {
-            Finish(*entry);
+            Finish(SlotPool<Entry>::SlotOf(id));
         }
     }
 }
@@ -116,9 +152,12 @@ bool SequenceScheduler::IsRunning(SequenceId id) const
 
 std::size_t SequenceScheduler::RunningCount() const
 {
-    return static_cast<std::size_t>(std::count_if(m_entries.begin(), m_entries.end(), [](const auto& entry) {
-        return entry->handle && !entry->stopRequested;
-    }));
+    std::size_t count = 0;
+    for (Slot slot = 0; slot < m_entries.SlotCount(); ++slot) {
+        const Entry& entry = m_entries[slot];
+        count += m_entries.InUse(slot) && entry.handle && !entry.stopRequested ? 1 : 0;
+    }
+    return count;
 }
 
 bool SequenceScheduler::Run(Entry& entry)
@@ -138,56 +177,124 @@ bool SequenceScheduler::Run(Entry& entry)
         ended = true;
     }
     entry.running = false;
-    if (!ended && entry.handle) {
-        NoteSleep(entry);
-    }
     return ended || entry.stopRequested;
 }
 
-void SequenceScheduler::NoteSleep(Entry& entry)
+bool SequenceScheduler::Sleep(Slot slot)
 {
-    const SequenceWait& wait = entry.handle.promise().wait;
-    const bool timed = wait.kind == SequenceWait::Kind::GameSeconds || wait.kind == SequenceWait::Kind::RealSeconds;
-    entry.sleepKind = timed ? wait.kind : SequenceWait::Kind::None;
-    entry.sleepUntil = wait.until;
+    Entry& entry = m_entries[slot];
+    const SequenceWait& wait = InnermostWait(entry.handle);
+    // A wait that can never be due (not a number) is looked at every frame, as any other wait is.
+    if (std::isnan(wait.until)) {
+        return false;
+    }
+    if (wait.kind == SequenceWait::Kind::GameSeconds) {
+        m_gameSleepers.push_back(Sleeper{wait.until, entry.order, slot});
+        std::push_heap(m_gameSleepers.begin(), m_gameSleepers.end());
+        entry.asleep = true;
+        return true;
+    }
+    if (wait.kind == SequenceWait::Kind::RealSeconds) {
+        m_realSleepers.push_back(Sleeper{wait.until, entry.order, slot});
+        std::push_heap(m_realSleepers.begin(), m_realSleepers.end());
+        entry.asleep = true;
+        return true;
+    }
+    return false;
 }
 
-bool SequenceScheduler::IsAsleep(const Entry& entry) const
+void SequenceScheduler::File(Slot slot)
 {
-    switch (entry.sleepKind) {
-    case SequenceWait::Kind::GameSeconds: return m_clock.Time() < entry.sleepUntil;
-    case SequenceWait::Kind::RealSeconds: return m_clock.RealTime() < entry.sleepUntil;
-    default: return false;
+    if (Sleep(slot)) {
+        return;
     }
+    const Awake item{m_entries[slot].order, slot};
+    if (m_advancing) {
+        m_started.push_back(item);
+        return;
+    }
+    // Usually the newest, so it goes last; a sequence started by another's first step files first.
+    m_awake.insert(std::upper_bound(m_awake.begin(), m_awake.end(), item, ByOrder<Awake, Awake>), item);
+}
+
+void SequenceScheduler::WakeFrom(std::vector<Sleeper>& sleepers, double now, std::vector<Awake>& woken)
+{
+    while (!sleepers.empty() && !(now < sleepers.front().until)) {
+        std::pop_heap(sleepers.begin(), sleepers.end());
+        const Sleeper due = sleepers.back();
+        sleepers.pop_back();
+        if (IsCurrent(due.slot, due.order)) {
+            m_entries[due.slot].asleep = false;
+            woken.push_back(Awake{due.order, due.slot});
+        } else if (m_endedSleepers > 0) {
+            --m_endedSleepers;
+        }
+    }
+}
+
+void SequenceScheduler::WakeDue()
+{
+    m_woken.clear();
+    WakeFrom(m_gameSleepers, m_clock.Time(), m_woken);
+    WakeFrom(m_realSleepers, m_clock.RealTime(), m_woken);
+    if (m_woken.empty()) {
+        return;
+    }
+    if (!std::is_sorted(m_woken.begin(), m_woken.end(), ByOrder<Awake, Awake>)) {
+        std::sort(m_woken.begin(), m_woken.end(), ByOrder<Awake, Awake>);
+    }
+    const auto middle = static_cast<std::ptrdiff_t>(m_awake.size());
+    m_awake.insert(m_awake.end(), m_woken.begin(), m_woken.end());
+    std::inplace_merge(m_awake.begin(), m_awake.begin() + middle, m_awake.end(), ByOrder<Awake, Awake>);
 }
 
 void SequenceScheduler::Advance()
 {
-    // Index loop: sequences started during this pass are appended and wait
-    // for the next frame (their waits cannot end in the frame they began).
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        Entry& entry = *m_entries[i];
-        if (!entry.handle || IsAsleep(entry)) {
+    WakeDue();
+    // Sequences started during this pass wait in m_started for the next frame (their waits cannot
+    // end in the frame they began). Ended entries drop out as the list is compacted.
+    m_advancing = true;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_awake.size(); ++i) {
+        const Awake item = m_awake[i];
+        if (!IsCurrent(item.slot, item.order)) {
             continue;
         }
-        if (Run(entry)) {
-            Finish(entry);
+        if (Run(m_entries[item.slot])) {
+            Finish(item.slot);
+        } else if (!Sleep(item.slot)) {
+            m_awake[kept++] = item;
         }
     }
-    if (m_finished > 0) {
-        std::erase_if(m_entries, [](const auto& entry) { return !entry->handle; });
-        m_finished = 0;
+    m_awake.resize(kept);
+    m_advancing = false;
+    if (!m_started.empty()) {
+        std::sort(m_started.begin(), m_started.end(), ByOrder<Awake, Awake>);
+        m_awake.insert(m_awake.end(), m_started.begin(), m_started.end());
+        m_started.clear();
     }
 }
 
 void SequenceScheduler::Clear()
 {
-    for (auto& entry : m_entries) {
-        Finish(*entry);
+    // In start order; destroying a frame may end others, so each is checked as it comes.
+    std::vector<Awake> live;
+    for (Slot slot = 0; slot < m_entries.SlotCount(); ++slot) {
+        if (m_entries.InUse(slot) && m_entries[slot].handle) {
+            live.push_back(Awake{m_entries[slot].order, slot});
+        }
     }
-    m_entries.clear();
-    m_live.clear();
-    m_finished = 0;
+    std::sort(live.begin(), live.end(), ByOrder<Awake, Awake>);
+    for (const Awake& item : live) {
+        if (m_entries.InUse(item.slot) && IsCurrent(item.slot, item.order)) {
+            Finish(item.slot);
+        }
+    }
+    m_awake.clear();
+    m_started.clear();
+    m_gameSleepers.clear();
+    m_realSleepers.clear();
+    m_endedSleepers = 0;
 }
 
 }  // namespace engine

@@ -7,156 +7,146 @@
 #include "platform/engine/Log.h"
 
 namespace engine {
-namespace {
-
-std::array<float, 4> Pack(float a, float b = 0, float c = 0, float d = 0) { return {a, b, c, d}; }
 
 template <typename F>
-void Guarded(const TweenState& state, const char* what, F&& call)
+void TweenManager::Guarded(const TweenState& state, const char* what, F&& call)
 {
     try {
         call();
     } catch (const std::exception& error) {
-        LOG_ERROR << "Tween " << what << " failed on " << state.ownerName << ": " << error.what();
+        // The owner's name is made only here: a tween that never fails never builds it.
+        const std::string owner = state.owner.expired() ? "a destroyed owner" : state.ownerObject->DebugName();
+        LOG_ERROR << "Tween " << what << " failed on " << owner << ": " << error.what();
     } catch (...) {
-        LOG_ERROR << "Tween " << what << " failed on " << state.ownerName << " with an unknown error";
+        const std::string owner = state.owner.expired() ? "a destroyed owner" : state.ownerObject->DebugName();
+        LOG_ERROR << "Tween " << what << " failed on " << owner << " with an unknown error";
     }
 }
 
-}  // namespace
+TweenState* TweenRef::State() const
+{
+    return m_manager ? m_manager->Lookup(m_id) : nullptr;
+}
 
 TweenRef& TweenRef::SetEase(Ease ease)
 {
-    if (m_state) {
-        m_state->ease = ease;
+    if (TweenState* state = State()) {
+        state->ease = ease;
     }
     return *this;
 }
 
-TweenRef& TweenRef::SetKey(std::string key)
+TweenRef& TweenRef::SetKey(std::string_view key)
 {
-    if (!m_state) {
-        return *this;
+    if (TweenState* state = State()) {
+        m_manager->SetKey(*state, key);
     }
-    auto& byKey = m_manager->m_byKey;
-    if (auto holder = byKey.find(key); holder == byKey.end() || holder->second != m_state->id) {
-        m_manager->KillByKey(key);
-        byKey[key] = m_state->id;
-    }
-    m_state->key = std::move(key);
     return *this;
 }
 
 TweenRef& TweenRef::SetRealTime(bool realTime)
 {
-    if (m_state) {
-        m_state->realTime = realTime;
+    if (TweenState* state = State()) {
+        state->realTime = realTime;
     }
     return *this;
 }
 
-TweenRef& TweenRef::OnComplete(std::function<void()> callback)
+TweenRef& TweenRef::OnComplete(Callback<void()> callback)
 {
-    if (m_state) {
-        m_state->onComplete = std::move(callback);
+    if (TweenState* state = State()) {
+        state->onComplete = std::move(callback);
     }
     return *this;
 }
 
 TweenRef& TweenRef::Then(TweenRef next)
 {
-    if (m_state && next.m_state && next.m_state != m_state) {
-        next.m_state->waiting = true;
-        m_state->next = next.m_state->id;
+    TweenState* state = State();
+    TweenState* following = next.State();
+    if (state && following && following != state) {
+        following->waiting = true;
+        state->next = following->id;
     }
     return *this;
 }
 
-TweenState& TweenManager::Create(const Trackable& owner, float duration)
+void TweenManager::SetKey(TweenState& state, std::string_view key)
 {
-    auto state = std::make_unique<TweenState>();
-    state->id = m_nextId++;
-    state->owner = owner.LifeToken();
-    state->ownerName = owner.DebugName();
-    state->duration = std::max(0.0f, duration);
-    TweenState& ref = *state;
-    m_byId[ref.id] = &ref;
-    m_tweens.push_back(std::move(state));
-    return ref;
+    auto holder = m_byKey.find(key);
+    if (holder == m_byKey.end() || holder->second != state.id) {
+        KillByKey(key);
+        holder = m_byKey.find(key);  // the kill may have taken the key's entry out
+        if (holder == m_byKey.end()) {
+            holder = m_byKey.emplace(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple())
+                         .first;
+        }
+        holder->second = state.id;
+    }
+    state.key = &holder->first;
+}
+
+TweenRef TweenManager::Create(const Trackable& owner, float duration, const std::array<float, 4>& from,
+                              const std::array<float, 4>& to, TweenState::Step step)
+{
+    const auto slot = m_pool.Add();
+    TweenState& state = m_pool[slot];
+    state.id = m_pool.HandleOf(slot);
+    state.owner = owner.LifeToken();
+    state.ownerObject = &owner;
+    state.duration = std::max(0.0f, duration);
+    state.from = from;
+    state.to = to;
+    state.step = std::move(step);
+    m_order.push_back(slot);
+    return TweenRef(this, state.id);
 }
 
 TweenRef TweenManager::Float(const Trackable& owner, float from, float to, float duration,
-                             std::function<void(float)> onUpdate)
+                             Callback<void(float)> onUpdate)
 {
-    TweenState& state = Create(owner, duration);
-    state.from = Pack(from);
-    state.to = Pack(to);
-    state.onFloat = std::move(onUpdate);
-    return TweenRef(this, &state);
+    return Create(owner, duration, {from}, {to}, std::move(onUpdate));
 }
 
 TweenRef TweenManager::Vector2(const Trackable& owner, Vec2 from, Vec2 to, float duration,
-                               std::function<void(Vec2)> onUpdate)
+                               Callback<void(Vec2)> onUpdate)
 {
-    TweenState& state = Create(owner, duration);
-    state.from = Pack(from.x, from.y);
-    state.to = Pack(to.x, to.y);
-    if (onUpdate) {
-        state.onUpdate = [f = std::move(onUpdate)](const std::array<float, 4>& v) { f(Vec2{v[0], v[1]}); };
-    }
-    return TweenRef(this, &state);
+    return Create(owner, duration, {from.x, from.y}, {to.x, to.y}, std::move(onUpdate));
 }
 
 TweenRef TweenManager::Vector3(const Trackable& owner, Vec3 from, Vec3 to, float duration,
-                               std::function<void(Vec3)> onUpdate)
+                               Callback<void(Vec3)> onUpdate)
 {
-    TweenState& state = Create(owner, duration);
-    state.from = Pack(from.x, from.y, from.z);
-    state.to = Pack(to.x, to.y, to.z);
-    if (onUpdate) {
-        state.onUpdate = [f = std::move(onUpdate)](const std::array<float, 4>& v) { f(Vec3{v[0], v[1], v[2]}); };
-    }
-    return TweenRef(this, &state);
+    return Create(owner, duration, {from.x, from.y, from.z}, {to.x, to.y, to.z}, std::move(onUpdate));
 }
 
 TweenRef TweenManager::Colour(const Trackable& owner, Color from, Color to, float duration,
-                              std::function<void(Color)> onUpdate)
+                              Callback<void(Color)> onUpdate)
 {
-    TweenState& state = Create(owner, duration);
-    state.from = Pack(from.r, from.g, from.b, from.a);
-    state.to = Pack(to.r, to.g, to.b, to.a);
-    if (onUpdate) {
-        state.onUpdate = [f = std::move(onUpdate)](const std::array<float, 4>& v) {
-            f(Color{v[0], v[1], v[2], v[3]});
-        };
-    }
-    return TweenRef(this, &state);
+    return Create(owner, duration, {from.r, from.g, from.b, from.a}, {to.r, to.g, to.b, to.a}, std::move(onUpdate));
 }
 
-TweenRef TweenManager::DelayedCall(const Trackable& owner, float delay, std::function<void()> callback)
+TweenRef TweenManager::DelayedCall(const Trackable& owner, float delay, Callback<void()> callback)
 {
-    TweenState& state = Create(owner, delay);
-    state.onComplete = std::move(callback);
-    return TweenRef(this, &state);
+    TweenRef ref = Create(owner, delay, {}, {}, {});
+    ref.OnComplete(std::move(callback));
+    return ref;
 }
 
 TweenState* TweenManager::Lookup(TweenId id) const
 {
-    auto it = m_byId.find(id);
-    return it == m_byId.end() ? nullptr : it->second;
+    TweenState* state = m_pool.Find(id);
+    return state && !state->dead ? state : nullptr;
 }
 
 void TweenManager::KillChain(TweenId id)
 {
     while (TweenState* state = Lookup(id)) {
-        if (state->dead) {
-            break;
-        }
         state->dead = true;
         ++m_dead;
-        m_byId.erase(state->id);
-        if (!state->key.empty()) {
-            auto it = m_byKey.find(state->key);
+        if (state->key) {
+            auto it = m_byKey.find(*state->key);
+            state->key = nullptr;
             if (it != m_byKey.end() && it->second == state->id) {
                 m_byKey.erase(it);
             }
@@ -170,7 +160,7 @@ void TweenManager::Kill(TweenId id)
     KillChain(id);
 }
 
-bool TweenManager::KillByKey(const std::string& key)
+bool TweenManager::KillByKey(std::string_view key)
 {
     auto it = m_byKey.find(key);
     if (it == m_byKey.end()) {
@@ -184,9 +174,10 @@ bool TweenManager::KillByKey(const std::string& key)
 void TweenManager::KillAllOf(const Trackable& owner)
 {
     const auto token = owner.LifeToken();
-    for (auto& state : m_tweens) {
-        if (!state->dead && !state->owner.owner_before(token) && !token.owner_before(state->owner)) {
-            KillChain(state->id);
+    for (const auto slot : m_order) {
+        const TweenState& state = m_pool[slot];
+        if (!state.dead && !state.owner.owner_before(token) && !token.owner_before(state.owner)) {
+            KillChain(state.id);
         }
     }
 }
@@ -194,10 +185,10 @@ void TweenManager::KillAllOf(const Trackable& owner)
 bool TweenManager::IsRunning(TweenId id) const
 {
     const TweenState* state = Lookup(id);
-    return state && !state->dead && !state->owner.expired();
+    return state && !state->owner.expired();
 }
 
-bool TweenManager::IsKeyRunning(const std::string& key) const
+bool TweenManager::IsKeyRunning(std::string_view key) const
 {
     auto it = m_byKey.find(key);
     return it != m_byKey.end() && IsRunning(it->second);
@@ -205,34 +196,53 @@ bool TweenManager::IsKeyRunning(const std::string& key) const
 
 std::size_t TweenManager::RunningCount() const
 {
-    return static_cast<std::size_t>(std::count_if(m_tweens.begin(), m_tweens.end(), [](const auto& state) {
-        return !state->dead && !state->owner.expired();
+    return static_cast<std::size_t>(std::count_if(m_order.begin(), m_order.end(), [this](auto slot) {
+        const TweenState& state = m_pool[slot];
+        return !state.dead && !state.owner.expired();
     }));
 }
 
 void TweenManager::Complete(TweenState& state)
 {
     const TweenId nextId = state.next;
-    std::function<void()> onComplete = std::move(state.onComplete);
+    Callback<void()> onComplete = std::move(state.onComplete);
     state.next = 0;
     Kill(state.id);
-    if (TweenState* next = Lookup(nextId)) {
-        next->waiting = false;
-        next->elapsed = 0.0f;
-        next->startFrame = m_clock.FrameCount() + 1;  // not in this pass, if it comes later in the list
+    if (nextId != 0) {
+        m_released.push_back(nextId);  // not in this pass, if it comes later in the list
     }
     if (onComplete && !state.owner.expired()) {
         Guarded(state, "completion", onComplete);
     }
 }
 
+namespace {
+
+// The value at normalised time `t`: the end value itself once it is reached.
+std::array<float, 4> ValueAt(const TweenState& state, float t, std::size_t channels)
+{
+    std::array<float, 4> value{};
+    if (t >= 1.0f) {
+        std::copy_n(state.to.begin(), channels, value.begin());
+        return value;
+    }
+    const float eased = Evaluate(state.ease, t);
+    for (std::size_t c = 0; c < channels; ++c) {
+        value[c] = Lerp(state.from[c], state.to[c], eased);
+    }
+    return value;
+}
+
+}  // namespace
+
 void TweenManager::Advance()
 {
-    // Tweens created by callbacks during this pass start stepping next frame.
-    const std::size_t count = m_tweens.size();
+    // Tweens created by callbacks during this pass start stepping next frame. A tween keeps its
+    // address while the pass runs (new ones take free slots or a new block), so `state` stays good.
+    const std::size_t count = m_order.size();
     for (std::size_t i = 0; i < count; ++i) {
-        TweenState& state = *m_tweens[i];
-        if (state.dead || state.waiting || state.startFrame > m_clock.FrameCount()) {
+        TweenState& state = m_pool[m_order[i]];
+        if (state.dead || state.waiting) {
             continue;
         }
         if (state.owner.expired()) {
@@ -241,32 +251,62 @@ void TweenManager::Advance()
         }
         state.elapsed += state.realTime ? m_clock.UnscaledDeltaTime() : m_clock.DeltaTime();
         const float t = state.duration <= 0.0f ? 1.0f : std::min(1.0f, state.elapsed / state.duration);
-        if (state.onFloat) {
-            const float value = t >= 1.0f ? state.to[0] : Lerp(state.from[0], state.to[0], Evaluate(state.ease, t));
-            Guarded(state, "step", [&] { state.onFloat(value); });
-        } else if (state.onUpdate) {
-            const float eased = Evaluate(state.ease, t);
-            std::array<float, 4> value;
-            for (std::size_t c = 0; c < 4; ++c) {
-                value[c] = t >= 1.0f ? state.to[c] : Lerp(state.from[c], state.to[c], eased);
+        switch (state.step.index()) {
+        case 1:
+            if (auto& step = std::get<1>(state.step)) {
+                const auto v = ValueAt(state, t, 1);
+                Guarded(state, "step", [&] { step(v[0]); });
             }
-            Guarded(state, "step", [&] { state.onUpdate(value); });
+            break;
+        case 2:
+            if (auto& step = std::get<2>(state.step)) {
+                const auto v = ValueAt(state, t, 2);
+                Guarded(state, "step", [&] { step(Vec2{v[0], v[1]}); });
+            }
+            break;
+        case 3:
+            if (auto& step = std::get<3>(state.step)) {
+                const auto v = ValueAt(state, t, 3);
+                Guarded(state, "step", [&] { step(Vec3{v[0], v[1], v[2]}); });
+            }
+            break;
+        case 4:
+            if (auto& step = std::get<4>(state.step)) {
+                const auto v = ValueAt(state, t, 4);
+                Guarded(state, "step", [&] { step(Color{v[0], v[1], v[2], v[3]}); });
+            }
+            break;
+        default: break;
         }
         if (t >= 1.0f && !state.dead) {
             Complete(state);
         }
     }
+    for (const TweenId id : m_released) {
+        if (TweenState* next = Lookup(id)) {
+            next->waiting = false;
+            next->elapsed = 0.0f;
+        }
+    }
+    m_released.clear();
     if (m_dead > 0) {
-        std::erase_if(m_tweens, [](const auto& state) { return state->dead; });
+        std::erase_if(m_order, [this](auto slot) {
+            if (!m_pool[slot].dead) {
+                return false;
+            }
+            m_pool.Remove(slot);
+            return true;
+        });
         m_dead = 0;
     }
 }
 
 void TweenManager::Clear()
 {
-    m_tweens.clear();
-    m_byId.clear();
+    m_pool.Clear();
+    m_order.clear();
     m_byKey.clear();
+    m_released.clear();
     m_dead = 0;
 }
 
