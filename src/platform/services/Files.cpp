@@ -9,10 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <tuple>
 #include <utility>
 
 namespace services {
@@ -142,16 +141,24 @@ std::optional<std::string> Files::ReadFile(const fs::path& path) const
         LOG_DEBUG << "No file " << DisplayName(path);
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream contents;
-    if (in.is_open()) {
-        contents << in.rdbuf();
+    // Plain stdio: a stream pair per file costs more than the read for the hundreds of small texts of a load.
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::string contents;
+    bool failed = in == nullptr;
+    if (in) {
+        char chunk[16384];
+        std::size_t got = 0;
+        while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
+            contents.append(chunk, got);
+        }
+        failed = std::ferror(in) != 0;
+        std::fclose(in);
     }
-    if (!in.is_open() || in.bad()) {
+    if (failed) {
         LOG_WARNING << "Could not read " << DisplayName(path);
         return std::nullopt;
     }
-    return contents.str();
+    return contents;
 }
 
 bool Files::WriteFileAtomic(const fs::path& path, std::string_view bytes) const
@@ -339,28 +346,32 @@ std::vector<std::pair<std::string, std::string>> Files::LoadResourceFolder(std::
         LOG_WARNING << "No resource folder " << folder;
         return entries;
     }
-    std::vector<fs::path> files;
+    struct Listed {
+        std::string stem;
+        std::string extension;
+        fs::path path;
+    };
+    std::vector<Listed> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
-        const std::string extension = entry.path().extension().string();
+        std::string extension = entry.path().extension().string();
         const bool isResource = std::find(std::begin(kResourceExtensions), std::end(kResourceExtensions), extension) !=
                                 std::end(kResourceExtensions);
         if (isResource && entry.is_regular_file(error)) {
-            files.push_back(entry.path());
+            files.push_back(Listed{entry.path().stem().string(), std::move(extension), entry.path()});
         }
     }
     // Sorting by name then by extension puts a .json before a .txt of the same name; that one wins, as in
-    // LoadResourceText.
-    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
-        return std::pair(a.stem().string(), a.extension().string()) <
-               std::pair(b.stem().string(), b.extension().string());
+    // LoadResourceText. The keys are taken once per file, not once per comparison.
+    std::sort(files.begin(), files.end(), [](const Listed& a, const Listed& b) {
+        return std::tie(a.stem, a.extension) < std::tie(b.stem, b.extension);
     });
-    for (const fs::path& file : files) {
-        std::string name = file.stem().string();
-        if (!entries.empty() && entries.back().first == name) {
+    entries.reserve(files.size());
+    for (Listed& file : files) {
+        if (!entries.empty() && entries.back().first == file.stem) {
             continue;
         }
-        if (std::optional<std::string> text = ReadFile(file)) {
-            entries.emplace_back(std::move(name), std::move(*text));
+        if (std::optional<std::string> text = ReadFile(file.path)) {
+            entries.emplace_back(std::move(file.stem), std::move(*text));
         }
     }
     return entries;
