@@ -302,16 +302,19 @@ private:
             return false;
         }
         out.clear();
+        // Stage arrays hold three entries, waves up to six: room for them at once instead of growing (the
+        // number arrays start with room for three).
+        if (out.capacity() < static_cast<std::size_t>(LevelData::kStages)) {
+            out.reserve(LevelData::kWaveVariants);
+        }
         SkipSpace();
         if (Take(']')) {
             return true;
         }
         while (true) {
-            T value{};
-            if (!(this->*readOne)(value)) {
+            if (!(this->*readOne)(out.emplace_back())) {
                 return false;
             }
-            out.push_back(std::move(value));
             SkipSpace();
             if (Take(']')) {
                 return true;

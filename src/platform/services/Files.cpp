@@ -136,28 +136,51 @@ std::optional<std::string> Files::ReadFile(const fs::path& path) const
     if (path.empty()) {
         return std::nullopt;
     }
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
-        LOG_DEBUG << "No file " << DisplayName(path);
+    // Open, size, one read, close: a load reads hundreds of small texts, and a stream pair or a stat
+    // before the open costs more than the read itself.
+    // Non-blocking, so a pipe under a resource name cannot hold the open; a regular file ignores it.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat status {};
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+        std::error_code error;
+        if (!fs::is_regular_file(path, error)) {
+            LOG_DEBUG << "No file " << DisplayName(path);
+        } else {
+            LOG_WARNING << "Could not read " << DisplayName(path);
+        }
         return std::nullopt;
     }
-    // Plain stdio: a stream pair per file costs more than the read for the hundreds of small texts of a load.
-    std::FILE* in = std::fopen(path.c_str(), "rb");
     std::string contents;
-    bool failed = in == nullptr;
-    if (in) {
-        char chunk[16384];
-        std::size_t got = 0;
-        while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
-            contents.append(chunk, got);
+    // One byte more than the size, so a file that grew since is read on to its end.
+    contents.resize(static_cast<std::size_t>(status.st_size) + 1);
+    std::size_t filled = 0;
+    bool failed = false;
+    while (true) {
+        if (filled == contents.size()) {
+            contents.resize(contents.size() * 2);
         }
-        failed = std::ferror(in) != 0;
-        std::fclose(in);
+        const ssize_t got = ::read(descriptor, contents.data() + filled, contents.size() - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            failed = got < 0;
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+        if (filled == static_cast<std::size_t>(status.st_size) && filled < contents.size()) {
+            break;  // the whole size, and not the byte asked beyond it: the end, without a read more to see it
+        }
     }
+    ::close(descriptor);
     if (failed) {
         LOG_WARNING << "Could not read " << DisplayName(path);
         return std::nullopt;
     }
+    contents.resize(filled);
     return contents;
 }
 
