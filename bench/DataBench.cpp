@@ -103,6 +103,7 @@ public:
 [[gnu::noinline]] void MeasuredLoad(game::DataController& store)
 {
     store.LoadData();
+    benchmark::ClobberMemory();  // not a tail call, so the count ends with the load
 }
 
 void BM_LoadData(benchmark::State& state)
