@@ -98,6 +98,14 @@ public:
     game::DataController* store = nullptr;
 };
 
+// The measured load alone, out of line, so callgrind can count it apart from the set-up's:
+// `valgrind --tool=callgrind --toggle-collect='*MeasuredLoad*' bench_DataBench --benchmark_filter='BM_LoadData$'`.
+[[gnu::noinline]] void MeasuredLoad(game::DataController& store)
+{
+    store.LoadData();
+    benchmark::ClobberMemory();  // not a tail call, so the count ends with the load
+}
+
 void BM_LoadData(benchmark::State& state)
 {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
@@ -111,7 +119,7 @@ void BM_LoadData(benchmark::State& state)
         state.PauseTiming();
         auto world = std::make_unique<StartUpWorld>(folder);
         state.ResumeTiming();
-        world->store->LoadData();
+        MeasuredLoad(*world->store);
         benchmark::DoNotOptimize(world->store->gameData.levelStates.size());
         state.PauseTiming();
         world.reset();

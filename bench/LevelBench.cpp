@@ -22,6 +22,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/KeyText.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/services/AudioDevice.h"
 #include "platform/services/Files.h"
@@ -162,6 +164,24 @@ int SeatedCustomers(engine::Engine& engine)
     return seated;
 }
 
+// A tip shown over the level stops its clock until tapped (some take two taps): steps, tapping as the bot
+// does, until none is shown, so the measured frames are frames of a running level.
+void CloseTips(engine::Engine& engine)
+{
+    constexpr int kTapFrames = 18;
+    for (int frame = 0; frame < 60 * 10; ++frame) {
+        engine::Object* tip = engine.FindObject("TipButton");
+        auto* button = tip ? tip->GetComponent<engine::Button>() : nullptr;
+        if (!button) {
+            return;
+        }
+        if (frame % kTapFrames == 0) {
+            button->Press();  // refused until the tip enables its button
+        }
+        engine.Step();
+    }
+}
+
 // Every station that is empty or burned starts again (drinks refill themselves); returns how many work.
 int KeepStationsWorking(engine::Engine& engine)
 {
@@ -206,6 +226,7 @@ void BM_BusyLevelFrame(benchmark::State& state)
     engine::Engine& engine = game.engine;
     const int seats = 4;
     for (int frame = 0; frame < 60 * 120 && SeatedCustomers(engine) < seats; ++frame) {
+        CloseTips(engine);
         game.engine.Step();
     }
     if (game::CustomerFactory* customers = game::CustomerFactory::Instance(engine)) {
@@ -214,23 +235,29 @@ void BM_BusyLevelFrame(benchmark::State& state)
     if (game::GameController* flow = game.run->Flow()) {
         flow->isPuddingActive = true;
     }
+    CloseTips(engine);
     int working = KeepStationsWorking(engine);
     // Re-armed now and then outside the measurement: a station that burned starts again.
     constexpr int kRearmFrames = 240;
     int frames = 0;
     long long allocations = 0;
+    long long stoppedFrames = 0;
     for (auto _ : state) {
         const long long before = g_allocations.load(std::memory_order_relaxed);
         engine.Step();
+        stoppedFrames += engine.Time().TimeScale() > 0.0f ? 0 : 1;
         allocations += g_allocations.load(std::memory_order_relaxed) - before;
         if (++frames % kRearmFrames == 0) {
             state.PauseTiming();
+            CloseTips(engine);
             working = KeepStationsWorking(engine);
             state.ResumeTiming();
         }
     }
     state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / frames : 0.0;
     state.counters["seated"] = SeatedCustomers(engine);
+    // Frames measured while the level's clock stood (a tip shown); near none, or the frame is not a busy one.
+    state.counters["stopped_share"] = frames > 0 ? static_cast<double>(stoppedFrames) / frames : 0.0;
     // Stations shown at this save's machine levels, and how many of them work.
     state.counters["stations"] = static_cast<double>(engine.FindObjectsOfType<game::Machine>().size());
     state.counters["stations_working"] = working;

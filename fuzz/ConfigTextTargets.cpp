@@ -7,6 +7,7 @@
 
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/FuzzWorld.h"
+#include "game/data/ConfigLookup.h"
 #include "game/data/DataController.h"
 #include "game/data/DeviceIdData.h"
 #include "game/data/ExtraJobData.h"
@@ -104,9 +105,13 @@ void RestaurantConfig(std::string_view text)
 void LevelConfig(std::string_view text)
 {
     const std::optional<game::LevelData> record = ReadChecked<game::LevelData>(text);
+    // Level texts of the usual shape take a quick reader: it must read every text as the general one does.
+    const std::optional<game::LevelData> general = game::config::ReadRecord<game::LevelData>(text, "fuzz input");
+    Require(record.has_value() == general.has_value(), "the quick level reader and the general one disagree");
     if (!record) {
         return;
     }
+    Require(Written(*record) == Written(*general), "the quick level reader reads another record");
     for (int stage = kFirstProbe; stage <= kLastProbe; ++stage) {
         record->ObjectiveType(stage);
         record->Objective(stage);

@@ -3,7 +3,9 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +192,79 @@ TEST(ConfigRecords, LevelTextsBreakingAStageRuleAreRefused)
         EXPECT_TRUE(log.Contains(c.logged));
     }
     EXPECT_TRUE(game::LevelData::FromJson(LevelText(1, 4, R"(["1","2","3","11","22","33"])")).has_value());
+}
+
+// Level texts take a quick reader for their usual shape and the general one otherwise: whatever the form, a
+// text must read as the general reader alone reads it (the same record, or refused).
+TEST(ConfigRecords, LevelTextsReadAsTheGeneralReaderReadsThem)
+{
+    const auto general = [](std::string_view text) { return game::config::ReadRecord<game::LevelData>(text, "t"); };
+    const auto same = [&](std::string_view text) {
+        const std::optional<game::LevelData> quick = game::LevelData::FromJson(text, "t");
+        const std::optional<game::LevelData> reference = general(text);
+        ASSERT_EQ(quick.has_value(), reference.has_value());
+        if (quick) {
+            Json a = Json::object();
+            Json b = Json::object();
+            quick->WriteJson(a);
+            reference->WriteJson(b);
+            EXPECT_EQ(a.dump(), b.dump());
+        }
+    };
+    const std::string sound = LevelText(1, 4);
+    const auto edit = [&](const std::string& from, const std::string& to) {
+        std::string text = sound;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"the usual shape", sound},
+        {"spaces and line breaks", "\n\t { \"id\" : 4 ,\r\n" + sound.substr(sound.find("\"key\"")) + " \n"},
+        {"an empty object", "{}"},
+        {"fields in another order", R"({"id":4,"customerSpeed":[1,2,3],"chapter":1})"},
+        {"an unknown field", edit(R"("key":2,)", R"("key":2,"note":{"a":[1]},)")},
+        {"a repeated field", edit(R"("key":2,)", R"("key":2,"key":3,)")},
+        {"a null field", edit(R"("key":2,)", R"("key":null,)")},
+        {"a number where an integer belongs", edit(R"("key":2,)", R"("key":2.9,)")},
+        {"an integer beyond int", edit(R"("id":4,)", R"("id":99999999999,)")},
+        {"a negative integer", edit(R"("key":2,)", R"("key":-2,)")},
+        {"a leading zero", edit(R"("key":2,)", R"("key":02,)")},
+        {"a text where numbers belong", edit("[10,20,30]", R"(["10",20,30])")},
+        {"an escaped text", edit(R"("101_50")", R"("101\u005f50")")},
+        {"a text beyond ASCII", edit(R"("101_50")", "\"101_50\xc3\xa9\"")},
+        {"broken UTF-8", edit(R"("101_50")", "\"101_50\xc3\"")},
+        {"speeds with exponents", edit("[2,2.5,3]", "[2E0,25e-1,0.3e+1]")},
+        {"a negative zero speed", edit("[2,2.5,3]", "[-0,2.5,3]")},
+        {"a speed beyond float", edit("[2,2.5,3]", "[1e39,2.5,3]")},
+        {"a speed beyond double", edit("[2,2.5,3]", "[1e999,2.5,3]")},
+        {"a speed with a bare point", edit("[2,2.5,3]", "[2.,2.5,3]")},
+        {"a trailing comma", edit("[2,2.5,3]", "[2,2.5,3,]")},
+        {"an empty array", edit("[10,20,30]", "[]")},
+        {"text after the object", sound + "x"},
+        {"two objects", sound + sound},
+        {"a cut text", sound.substr(0, sound.size() / 2)},
+        {"a byte order mark", "\xef\xbb\xbf" + sound},
+        {"an array", "[" + sound + "]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        same(c.text);
+    }
+
+    const tests::TempDir dataDir;
+    const services::Files shipped(dataDir.Path(), services::Files::DefaultResourcesRoot());
+    const auto texts = shipped.LoadResourceFolder(game::LevelDataController::kLevelsFolder);
+    ASSERT_FALSE(texts.empty());
+    for (const auto& [name, text] : texts) {
+        SCOPED_TRACE(name);
+        same(text);
+        EXPECT_TRUE(game::LevelData::FromJson(text, name).has_value());
+    }
 }
 
 // --- Level lookups ---------------------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -251,6 +253,62 @@ TEST_F(SkeletonTest, ReplacingTheAnimationFromItsOwnCallbackIsSafe)
     StepSeconds(0.6f);
     EXPECT_EQ(skeleton->GetCurrent(0)->animationName, "idle");
     EXPECT_FALSE(eatRef.IsAlive()) << "a replaced entry goes";
+}
+
+// Entries that end hand their storage to later ones: what a caller kept of an ended entry must still read
+// as gone, its callbacks must never run again and their captures must go with it.
+TEST_F(SkeletonTest, AnEndedEntryStaysGoneWhenLaterAnimationsPlay)
+{
+    struct Row {
+        const char* name;
+        std::function<void(TrackEntry& eat)> end;
+    };
+    const Row rows[] = {
+        {"replaced", [&](TrackEntry&) { skeleton->SetAnimation(0, "idle", true); }},
+        {"cleared", [&](TrackEntry&) { skeleton->ClearTrack(0); }},
+        {"taken over by the queued one",
+         [&](TrackEntry&) {
+             skeleton->AddAnimation(0, "idle", true, 0.0f);
+             StepSeconds(0.6f);
+         }},
+        {"replaced from its own callback",
+         [&](TrackEntry& eat) {
+             eat.onComplete = [&](TrackEntry&) { skeleton->SetAnimation(0, "idle", true); };
+             StepSeconds(0.6f);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        skeleton->ClearTracks();
+        TrackEntry* eat = skeleton->SetAnimation(0, "eat", false);
+        ASSERT_NE(eat, nullptr);
+        const engine::WeakRef<TrackEntry> eatRef(eat);
+        const auto capture = std::make_shared<int>(0);
+        int eatCallbacks = 0;
+        eat->onStart = [&eatCallbacks, capture](TrackEntry&) { ++eatCallbacks; };
+        row.end(*eat);
+        const int callbacksAtEnd = eatCallbacks;
+        EXPECT_FALSE(eatRef.IsAlive());
+        EXPECT_EQ(capture.use_count(), 1) << "the ended entry's callbacks are gone";
+
+        // Several changes, so the ended entry's storage plays again.
+        for (const char* name : {"angry", "eat", "idle", "eat"}) {
+            const engine::WeakRef<TrackEntry> later(skeleton->SetAnimation(0, name, false));
+            ASSERT_TRUE(later.IsAlive());
+            EXPECT_FALSE(eatRef.IsAlive()) << "after " << name;
+            EXPECT_FALSE(eatRef == later);
+            StepSeconds(0.6f);
+            EXPECT_EQ(later.Get(), skeleton->GetCurrent(0));
+        }
+        EXPECT_EQ(eatCallbacks, callbacksAtEnd) << "the ended entry's callbacks never run again";
+        EXPECT_EQ(eatRef.Get(), nullptr);
+    }
+
+    const engine::WeakRef<TrackEntry> last(skeleton->GetCurrent(0));
+    ASSERT_TRUE(last.IsAlive());
+    engine.Destroy(*object);
+    StepFrames(1);
+    EXPECT_FALSE(last.IsAlive()) << "entries go with their skeleton";
 }
 
 TEST_F(SkeletonTest, SkinChoosesTheLookAndUnknownNamesAreRefused)

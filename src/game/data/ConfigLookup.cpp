@@ -35,12 +35,13 @@ std::vector<std::string_view> Split(std::string_view text, char separator)
 
 std::optional<std::pair<int, int>> ParsePair(std::string_view text)
 {
-    const std::vector<std::string_view> parts = Split(text, '_');
-    if (parts.size() != 2) {
+    // Exactly one '_': found without splitting, as the level texts ask this for every piece.
+    const std::size_t at = text.find('_');
+    if (at == std::string_view::npos || text.find('_', at + 1) != std::string_view::npos) {
         return std::nullopt;
     }
-    const std::optional<int> first = ParseDecimal(parts[0]);
-    const std::optional<int> second = ParseDecimal(parts[1]);
+    const std::optional<int> first = ParseDecimal(text.substr(0, at));
+    const std::optional<int> second = ParseDecimal(text.substr(at + 1));
     if (!first || !second) {
         return std::nullopt;
     }

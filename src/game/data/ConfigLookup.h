@@ -33,6 +33,24 @@ T At(const std::vector<T>& values, int index, T fallback, std::string_view field
     return values[static_cast<std::size_t>(index)];
 }
 
+// The record when it breaks none of the rules of its Problems(); nullopt, with log lines naming `source`,
+// otherwise.
+template <typename T>
+std::optional<T> CheckRecord(T record, std::string_view source)
+{
+    if constexpr (requires { record.Problems(); }) {
+        const std::vector<std::string> problems = record.Problems();
+        if (!problems.empty()) {
+            for (const std::string& problem : problems) {
+                LOG_WARNING << "Configuration " << source << ": " << problem;
+            }
+            LOG_WARNING << "Configuration " << source << " breaks " << problems.size() << " rule(s); it is not used";
+            return std::nullopt;
+        }
+    }
+    return record;
+}
+
 // Reads one whole configuration text as a record. nullopt, with log lines naming `source`, when the
 // text is not a JSON object or the record lists problems, so the caller can fall back to the
 // built-in copy instead of playing on a broken table.
@@ -49,17 +67,7 @@ std::optional<T> ReadRecord(std::string_view text, std::string_view source)
     }
     T record;
     record.ReadJson(*parsed);
-    if constexpr (requires { record.Problems(); }) {
-        const std::vector<std::string> problems = record.Problems();
-        if (!problems.empty()) {
-            for (const std::string& problem : problems) {
-                LOG_WARNING << "Configuration " << source << ": " << problem;
-            }
-            LOG_WARNING << "Configuration " << source << " breaks " << problems.size() << " rule(s); it is not used";
-            return std::nullopt;
-        }
-    }
-    return record;
+    return CheckRecord(std::move(record), source);
 }
 
 // A plain decimal integer (optional leading '-'), the whole text; nullopt otherwise.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "game/data/DataController.h"
 #include "game/data/EventDataController.h"
@@ -77,7 +78,7 @@ LevelData LevelDataController::ReadLevel(int chapter, int levelId, bool isEvent)
         level->chapter = chapter;
         level->id = levelId;
     }
-    return *level;
+    return std::move(*level);
 }
 
 void LevelDataController::LoadLevel(int chapter, int levelId)

@@ -9,10 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <tuple>
 #include <utility>
 
 namespace services {
@@ -137,21 +136,52 @@ std::optional<std::string> Files::ReadFile(const fs::path& path) const
     if (path.empty()) {
         return std::nullopt;
     }
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
-        LOG_DEBUG << "No file " << DisplayName(path);
+    // Open, size, one read, close: a load reads hundreds of small texts, and a stream pair or a stat
+    // before the open costs more than the read itself.
+    // Non-blocking, so a pipe under a resource name cannot hold the open; a regular file ignores it.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat status {};
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+        std::error_code error;
+        if (!fs::is_regular_file(path, error)) {
+            LOG_DEBUG << "No file " << DisplayName(path);
+        } else {
+            LOG_WARNING << "Could not read " << DisplayName(path);
+        }
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream contents;
-    if (in.is_open()) {
-        contents << in.rdbuf();
+    std::string contents;
+    // One byte more than the size, so a file that grew since is read on to its end.
+    contents.resize(static_cast<std::size_t>(status.st_size) + 1);
+    std::size_t filled = 0;
+    bool failed = false;
+    while (true) {
+        if (filled == contents.size()) {
+            contents.resize(contents.size() * 2);
+        }
+        const ssize_t got = ::read(descriptor, contents.data() + filled, contents.size() - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            failed = got < 0;
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+        if (filled == static_cast<std::size_t>(status.st_size) && filled < contents.size()) {
+            break;  // the whole size, and not the byte asked beyond it: the end, without a read more to see it
+        }
     }
-    if (!in.is_open() || in.bad()) {
+    ::close(descriptor);
+    if (failed) {
         LOG_WARNING << "Could not read " << DisplayName(path);
         return std::nullopt;
     }
-    return contents.str();
+    contents.resize(filled);
+    return contents;
 }
 
 bool Files::WriteFileAtomic(const fs::path& path, std::string_view bytes) const
@@ -339,28 +369,32 @@ std::vector<std::pair<std::string, std::string>> Files::LoadResourceFolder(std::
         LOG_WARNING << "No resource folder " << folder;
         return entries;
     }
-    std::vector<fs::path> files;
+    struct Listed {
+        std::string stem;
+        std::string extension;
+        fs::path path;
+    };
+    std::vector<Listed> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
-        const std::string extension = entry.path().extension().string();
+        std::string extension = entry.path().extension().string();
         const bool isResource = std::find(std::begin(kResourceExtensions), std::end(kResourceExtensions), extension) !=
                                 std::end(kResourceExtensions);
         if (isResource && entry.is_regular_file(error)) {
-            files.push_back(entry.path());
+            files.push_back(Listed{entry.path().stem().string(), std::move(extension), entry.path()});
         }
     }
     // Sorting by name then by extension puts a .json before a .txt of the same name; that one wins, as in
-    // LoadResourceText.
-    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
-        return std::pair(a.stem().string(), a.extension().string()) <
-               std::pair(b.stem().string(), b.extension().string());
+    // LoadResourceText. The keys are taken once per file, not once per comparison.
+    std::sort(files.begin(), files.end(), [](const Listed& a, const Listed& b) {
+        return std::tie(a.stem, a.extension) < std::tie(b.stem, b.extension);
     });
-    for (const fs::path& file : files) {
-        std::string name = file.stem().string();
-        if (!entries.empty() && entries.back().first == name) {
+    entries.reserve(files.size());
+    for (Listed& file : files) {
+        if (!entries.empty() && entries.back().first == file.stem) {
             continue;
         }
-        if (std::optional<std::string> text = ReadFile(file)) {
-            entries.emplace_back(std::move(name), std::move(*text));
+        if (std::optional<std::string> text = ReadFile(file.path)) {
+            entries.emplace_back(std::move(file.stem), std::move(*text));
         }
     }
     return entries;

@@ -30,21 +30,59 @@ SkeletonAnimation::Track& SkeletonAnimation::TrackAt(int track)
     return m_tracks[static_cast<std::size_t>(track)];
 }
 
-std::unique_ptr<TrackEntry> SkeletonAnimation::MakeEntry(int track, const SkeletonData::Animation& animation, bool loop)
+TrackEntry* SkeletonAnimation::MakeEntry(int track, const SkeletonData::Animation& animation, bool loop)
 {
-    auto entry = std::make_unique<TrackEntry>();
-    entry->animationName = animation.name;
+    TrackEntry* entry = m_free;
+    if (entry) {
+        m_free = entry->m_nextFree;
+        entry->m_nextFree = nullptr;
+    } else {
+        m_entries.push_back(std::unique_ptr<TrackEntry>(new TrackEntry(*this)));
+        entry = m_entries.back().get();
+    }
+    entry->animationName = animation.name;  // keeps the storage's capacity
     entry->animationDuration = animation.duration;
+    entry->trackTime = 0.0f;
+    entry->timeScale = 1.0f;
     entry->loop = loop;
+    entry->delay = 0.0f;
     entry->m_track = track;
+    entry->m_started = false;
+    entry->m_completions = 0;
     return entry;
 }
 
-void SkeletonAnimation::Retire(std::unique_ptr<TrackEntry> entry)
+void SkeletonAnimation::Retire(TrackEntry* entry)
 {
-    if (entry && m_updating) {
-        m_retired.push_back(std::move(entry));
+    if (!entry) {
+        return;
     }
+    if (m_updating) {
+        m_retired.push_back(entry);
+    } else {
+        Release(*entry);
+    }
+}
+
+void SkeletonAnimation::Release(TrackEntry& entry)
+{
+    // Weak references to it read as gone from here on, and its callbacks' captures go now, as they
+    // would with the entry.
+    ++entry.m_generation;
+    entry.onStart = nullptr;
+    entry.onComplete = nullptr;
+    entry.m_nextFree = m_free;
+    m_free = &entry;
+}
+
+void SkeletonAnimation::RetireTrack(Track& slot)
+{
+    Retire(slot.current);
+    slot.current = nullptr;
+    for (TrackEntry* queued : slot.queue) {
+        Retire(queued);
+    }
+    slot.queue.clear();
 }
 
 TrackEntry* SkeletonAnimation::SetAnimation(int track, std::string_view name, bool loop)
@@ -58,15 +96,10 @@ TrackEntry* SkeletonAnimation::SetAnimation(int track, std::string_view name, bo
         return nullptr;
     }
     Track& slot = TrackAt(track);
-    Retire(std::move(slot.current));
-    while (!slot.queue.empty()) {
-        Retire(std::move(slot.queue.front()));
-        slot.queue.pop_front();
-    }
+    RetireTrack(slot);
     slot.current = MakeEntry(track, *animation, loop);
-    TrackEntry* entry = slot.current.get();
     ApplyLook();
-    return entry;
+    return slot.current;
 }
 
 TrackEntry* SkeletonAnimation::AddAnimation(int track, std::string_view name, bool loop, float delay)
@@ -80,8 +113,8 @@ TrackEntry* SkeletonAnimation::AddAnimation(int track, std::string_view name, bo
         return nullptr;
     }
     Track& slot = TrackAt(track);
-    const TrackEntry* last = !slot.queue.empty() ? slot.queue.back().get() : slot.current.get();
-    auto entry = MakeEntry(track, *animation, loop);
+    const TrackEntry* last = !slot.queue.empty() ? slot.queue.back() : slot.current;
+    TrackEntry* entry = MakeEntry(track, *animation, loop);
     if (last && delay <= 0.0f) {
         const float duration = last->animationDuration;
         if (duration <= 0.0f) {
@@ -93,14 +126,13 @@ TrackEntry* SkeletonAnimation::AddAnimation(int track, std::string_view name, bo
         }
     }
     entry->delay = std::max(0.0f, delay);
-    TrackEntry* added = entry.get();
     if (!last && entry->delay <= 0.0f) {
-        slot.current = std::move(entry);  // nothing to wait for
+        slot.current = entry;  // nothing to wait for
         ApplyLook();
-        return added;
+        return entry;
     }
-    slot.queue.push_back(std::move(entry));
-    return added;
+    slot.queue.push_back(entry);
+    return entry;
 }
 
 TrackEntry* SkeletonAnimation::GetCurrent(int track) const
@@ -108,7 +140,7 @@ TrackEntry* SkeletonAnimation::GetCurrent(int track) const
     if (track < 0 || static_cast<std::size_t>(track) >= m_tracks.size()) {
         return nullptr;
     }
-    return m_tracks[static_cast<std::size_t>(track)].current.get();
+    return m_tracks[static_cast<std::size_t>(track)].current;
 }
 
 void SkeletonAnimation::ClearTrack(int track)
@@ -116,12 +148,7 @@ void SkeletonAnimation::ClearTrack(int track)
     if (track < 0 || static_cast<std::size_t>(track) >= m_tracks.size()) {
         return;
     }
-    Track& slot = m_tracks[static_cast<std::size_t>(track)];
-    Retire(std::move(slot.current));
-    while (!slot.queue.empty()) {
-        Retire(std::move(slot.queue.front()));
-        slot.queue.pop_front();
-    }
+    RetireTrack(m_tracks[static_cast<std::size_t>(track)]);
     ApplyLook();
 }
 
@@ -201,8 +228,9 @@ void SkeletonAnimation::ApplyLook()
 
 void SkeletonAnimation::Notify(TrackEntry& entry, bool complete)
 {
-    // A copy, so a callback that replaces its own entry does not destroy the function it runs in.
-    const std::function<void(TrackEntry&)> callback = complete ? entry.onComplete : entry.onStart;
+    // A copy (a small callable is copied in place), so a callback that replaces its own entry or its
+    // callbacks does not destroy the function it runs in.
+    const TrackCallback callback = complete ? entry.onComplete : entry.onStart;
     if (!callback) {
         return;
     }
@@ -217,9 +245,9 @@ void SkeletonAnimation::Notify(TrackEntry& entry, bool complete)
 void SkeletonAnimation::Promote(int track, float trackTime)
 {
     Track& slot = m_tracks[static_cast<std::size_t>(track)];
-    Retire(std::move(slot.current));
-    slot.current = std::move(slot.queue.front());
-    slot.queue.pop_front();
+    Retire(slot.current);
+    slot.current = slot.queue.front();
+    slot.queue.erase(slot.queue.begin());
     slot.current->trackTime = trackTime;
     ApplyLook();
 }
@@ -242,11 +270,11 @@ void SkeletonAnimation::AdvanceTrack(int track, float delta)
         Promote(track, overflow);
         return;
     }
-    TrackEntry* entry = slot().current.get();  // a replaced entry stays alive until the update ends
+    TrackEntry* entry = slot().current;  // a replaced entry stays alive until the update ends
     if (!entry->m_started) {
         entry->m_started = true;
         Notify(*entry, false);
-        if (slot().current.get() != entry) {
+        if (slot().current != entry) {
             return;
         }
     }
@@ -261,7 +289,7 @@ void SkeletonAnimation::AdvanceTrack(int track, float delta)
     while (entry->m_completions < reached) {
         ++entry->m_completions;
         Notify(*entry, true);
-        if (slot().current.get() != entry) {
+        if (slot().current != entry) {
             return;
         }
     }
@@ -279,6 +307,9 @@ void SkeletonAnimation::Update()
         AdvanceTrack(static_cast<int>(track), delta);
     }
     m_updating = false;
+    for (TrackEntry* entry : m_retired) {
+        Release(*entry);
+    }
     m_retired.clear();
 }
 

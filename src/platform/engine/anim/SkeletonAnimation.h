@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,8 +63,9 @@ protected:
 
 private:
     struct Track {
-        std::unique_ptr<TrackEntry> current;
-        std::deque<std::unique_ptr<TrackEntry>> queue;
+        TrackEntry* current = nullptr;
+        // Short, so a vector: it keeps its capacity where a deque would free and take blocks.
+        std::vector<TrackEntry*> queue;
     };
     struct Look {
         std::string animation;
@@ -75,8 +75,12 @@ private:
 
     bool CheckTrack(int track, const char* what) const;
     Track& TrackAt(int track);
-    std::unique_ptr<TrackEntry> MakeEntry(int track, const SkeletonData::Animation& animation, bool loop);
-    void Retire(std::unique_ptr<TrackEntry> entry);
+    // A cleared entry from the free list, or a new one when it is empty.
+    TrackEntry* MakeEntry(int track, const SkeletonData::Animation& animation, bool loop);
+    // Ends the entry: at once, or after the update when callbacks are running.
+    void Retire(TrackEntry* entry);
+    void Release(TrackEntry& entry);
+    void RetireTrack(Track& slot);
     void AdvanceTrack(int track, float delta);
     void Promote(int track, float trackTime);
     void Notify(TrackEntry& entry, bool complete);
@@ -86,8 +90,12 @@ private:
     std::vector<Track> m_tracks;
     std::vector<Look> m_looks;
     std::string m_skin;
+    // Every entry made; ended ones wait on the free list, so changing the animation allocates nothing
+    // once a few have been made.
+    std::vector<std::unique_ptr<TrackEntry>> m_entries;
+    TrackEntry* m_free = nullptr;
     // Entries replaced while callbacks run stay alive until the update is done.
-    std::vector<std::unique_ptr<TrackEntry>> m_retired;
+    std::vector<TrackEntry*> m_retired;
     bool m_updating = false;
 };
 
