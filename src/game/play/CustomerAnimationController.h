@@ -5,10 +5,11 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Trackable.h"
+// Its weak reference is one of its own kind, so the whole entry is needed here.
+#include "platform/engine/anim/TrackEntry.h"
 
 namespace engine {
 class SkeletonAnimation;
-class TrackEntry;
 }  // namespace engine
 
 namespace game {
