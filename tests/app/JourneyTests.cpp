@@ -346,6 +346,20 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // An earlier launch whose save won levels 1-1 to 1-`last` and got the rest of its state from `more`.
+    void SaveWonTo(int last, const std::function<void(game::DataController&)>& more)
+    {
+        GameRun first(DataDir(), {"Play"});
+        ASSERT_NE(first.PlayingLevel(), nullptr);
+        game::DataController* store = game::DataController::Instance(first.Engine());
+        ASSERT_NE(store, nullptr);
+        for (int levelId = 1; levelId <= last; ++levelId) {
+            store->SetLevelState(1, levelId, 1);
+        }
+        more(*store);
+        store->SaveData(false);
+    }
+
     // A first launch as a new player plays it: Play opens level 1-1, which is won and handed to the
     // menu by the win panel's Continue; the menu credits it and saves.
     void PlayTheFirstLaunch()
@@ -466,23 +480,15 @@ TEST_F(Journey, ALevelStartedByTapsWithBoostersCostsOneEnergyAndHandsTheBoosters
 {
     constexpr int kAntiOverCook = 100000;
     constexpr int kDoubleCoin = 110000;
-    {
-        GameRun first(DataDir(), {"Play"});
-        ASSERT_NE(first.PlayingLevel(), nullptr);
-        game::DataController* store = game::DataController::Instance(first.Engine());
-        ASSERT_NE(store, nullptr);
-        for (int levelId = 1; levelId <= 7; ++levelId) {
-            store->SetLevelState(1, levelId, 1);
-        }
-        store->AddItem(kAntiOverCook, 2);
-        store->AddItem(kDoubleCoin, 1);
+    ASSERT_NO_FATAL_FAILURE(SaveWonTo(7, [&](game::DataController& store) {
+        store.AddItem(kAntiOverCook, 2);
+        store.AddItem(kDoubleCoin, 1);
         // The boosters' first pointers were seen on an earlier launch.
         for (int itemId : {100000, 110000, 120000, 130000}) {
-            store->GetTutorialData().push_back(itemId);
-            store->GetTutorialData().push_back(itemId + 1);
+            store.GetTutorialData().push_back(itemId);
+            store.GetTutorialData().push_back(itemId + 1);
         }
-        store->SaveData(false);
-    }
+    }));
     GameRun run(DataDir(), {"Play"});
     ASSERT_TRUE(run.SelectLevel(1, 8));
     game::DataController* store = game::DataController::Instance(run.Engine());
@@ -1200,17 +1206,9 @@ TEST_F(Journey, ARestaurantWhoseKeysAreInWaitsForTheLastKeyBoxAndFindLeadsToIt)
 TEST_F(Journey, TheFirstUnlockedBoostersPointerLeadsToEquippingItByTaps)
 {
     constexpr int kAntiOverCook = 100000;
-    {
-        GameRun first(DataDir(), {"Play"});
-        ASSERT_NE(first.PlayingLevel(), nullptr);
-        game::DataController* store = game::DataController::Instance(first.Engine());
-        ASSERT_NE(store, nullptr);
-        for (int levelId = 1; levelId <= 4; ++levelId) {
-            store->SetLevelState(1, levelId, 1);
-        }
-        store->AddItem(kAntiOverCook, 1);
-        store->SaveData(false);
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveWonTo(4, [&](game::DataController& store) {
+        store.AddItem(kAntiOverCook, 1);
+    }));
     GameRun run(DataDir(), {"Play"});
     ASSERT_TRUE(run.SelectLevel(1, 5));
     const game::LevelDataController* catalogue = game::LevelDataController::Instance(run.Engine());
@@ -1278,18 +1276,10 @@ TEST_F(Journey, AfterLevelThreeTheLevelsTabPointsTheWayToTheMachineTab)
 TEST_F(Journey, TheFreeBatchOfANewlyUnlockedBoosterIsTakenInTheShopByTaps)
 {
     constexpr int kInstantCook = 120000;
-    {
-        GameRun first(DataDir(), {"Play"});
-        ASSERT_NE(first.PlayingLevel(), nullptr);
-        game::DataController* store = game::DataController::Instance(first.Engine());
-        ASSERT_NE(store, nullptr);
-        for (int levelId = 1; levelId <= 7; ++levelId) {
-            store->SetLevelState(1, levelId, 1);
-        }
+    ASSERT_NO_FATAL_FAILURE(SaveWonTo(7, [&](game::DataController& store) {
         // The other boosters' pointers were seen before.
-        store->GetTutorialData().insert(store->GetTutorialData().end(), {100000, 100001, 110000, 110001});
-        store->SaveData(false);
-    }
+        store.GetTutorialData().insert(store.GetTutorialData().end(), {100000, 100001, 110000, 110001});
+    }));
     GameRun run(DataDir(), {"Play"});
     ASSERT_TRUE(run.SelectLevel(1, 8));
     game::DataController* store = game::DataController::Instance(run.Engine());
